@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velkor {
+
+// Saves a conversion beside `chosen`: the document (UTF-8), the cleaned work-file copy (.gec) and the
+// numbered GSI parts of aln.gsi and prf.gsi; removes the GSI files from `tempPath`.
+// Returns the paths written, in order. Throws Error when a file cannot be written.
+std::vector<std::filesystem::path> SaveResults(const std::string& document,
+                                               const std::filesystem::path& chosen,
+                                               const std::filesystem::path& tempPath);
+
+} // namespace velkor

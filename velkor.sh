@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what VELKOR needs (Debian 12, as root), builds it, and then
+#   ./velkor.sh demo   converts the example road in examples/ into out/
+#   ./velkor.sh test   runs every test
+#   ./velkor.sh build  only builds
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libqscintilla2-qt6-dev libgl-dev
+          libxml2-utils)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing packages: ${missing[*]} (run as root to install them)" >&2
+        exit 1
+    fi
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+
+case "${1:-build}" in
+    demo)
+        rm -rf out && mkdir -p out
+        ./build/velkor-convert examples/road-horizontal.cks examples/road-vertical.cks -o out/road.xml
+        echo "Outputs are in $(pwd)/out"
+        ;;
+    test)
+        export QT_QPA_PLATFORM=offscreen
+        ctest --test-dir build --output-on-failure -j2
+        ;;
+    build) ;;
+    *) echo "usage: $0 [build|demo|test]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace velkor {
+
+// Escapes the characters XML reserves (& < > ") in text that comes from input files.
+std::string XmlEscape(const std::string& text);
+
+} // namespace velkor

@@ -1,0 +1,83 @@
+#include "common/Geometry.h"
+
+#include "common/Error.h"
+#include "common/TextFields.h"
+
+#include <cmath>
+
+namespace velkor {
+
+namespace {
+
+constexpr double kGonPerRadian = 63.66197723675813;    // 200 / pi
+constexpr double kDegreesPerRadian = 57.29577951308232; // 180 / pi
+constexpr double kPi = 3.14159265358979323846;
+
+// Division that fails as the floating-point unit does when exceptions are unmasked.
+double divide(double a, double b) {
+    if (b == 0)
+        throw FloatingPointError(a == 0 || std::isnan(a) ? kInvalidOperation : kDivisionByZero);
+    return a / b;
+}
+
+double squareRoot(double v) {
+    if (v < 0 || std::isnan(v))
+        throw FloatingPointError(kInvalidOperation);
+    return std::sqrt(v);
+}
+
+} // namespace
+
+double Bearing(double y1, double x1, double y2, double x2) {
+    const double dY = y2 - y1;
+    double dX = x2 - x1;
+    if (dX == 0)
+        dX = 1e-21;
+    double t = std::atan(dY / dX) * kGonPerRadian;
+    if (dX < 0)
+        t += 200;
+    if (t < 0)
+        t += 400;
+    if (t == 400)
+        t = 0;
+    return t;
+}
+
+double Distance(double y1, double x1, double y2, double x2) {
+    const double dy = y1 - y2;
+    const double dx = x1 - x2;
+    return RoundDecimals(3, std::sqrt(dy * dy + dx * dx));
+}
+
+GridPoint PolarPoint(double y1, double x1, double y2, double x2, double along, double offset) {
+    if (along == 0)
+        along = 1e-17;
+    double a = std::atan(offset / along);
+    if (a < 0)
+        a += 2 * kPi;
+    a += Bearing(y1, x1, y2, x2) / kGonPerRadian;
+    if (a > 2 * kPi)
+        a -= 2 * kPi;
+    double d = std::sqrt(along * along + offset * offset);
+    if (along < 0)
+        d = -d;
+    return {y1 + d * std::sin(a), x1 + d * std::cos(a)};
+}
+
+Clothoid ClothoidPoint(double radius, double length, double y0, double x0, double directionDegrees) {
+    Clothoid c;
+    c.radius = radius;
+    c.length = length;
+    const double r = std::fabs(radius);
+    const double L = length;
+    c.angle = divide(L, 2 * r) * kDegreesPerRadian;
+    c.a = squareRoot(L * r);
+    c.x = L - divide(std::pow(L, 5), 40 * std::pow(c.a, 4));
+    c.y = divide(std::pow(L, 3), 6 * std::pow(c.a, 2)) - divide(std::pow(L, 7), 336 * std::pow(c.a, 6));
+    const double k = c.x - divide(c.y, std::tan(c.angle / kDegreesPerRadian));
+    const double direction = directionDegrees / kDegreesPerRadian;
+    c.point = {y0 + k * std::sin(direction), x0 + k * std::cos(direction)};
+    return c;
+}
+
+} // namespace velkor

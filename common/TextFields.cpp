@@ -1,0 +1,131 @@
+#include "common/TextFields.h"
+
+#include "common/Encoding.h"
+#include "common/Error.h"
+#include "common/Numbers.h"
+#include "common/TextFile.h"
+
+#include <cmath>
+#include <string>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace velkor {
+
+std::string StationText(double value) {
+    // Pattern "0+000.000;0-000.000": at least four integer digits, the separator before the last three.
+    std::string text = FormatFixed(std::fabs(value), 3);
+    std::size_t point = text.find('.');
+    if (point < 4) {
+        text.insert(0, 4 - point, '0');
+        point = 4;
+    }
+    text.insert(point - 3, 1, value < 0 ? '-' : '+');
+    return text;
+}
+
+std::string NextField(std::string& line) {
+    std::string cleaned;
+    cleaned.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\t' || c == ',' || c == ';' || c == '"') {
+            cleaned += ' ';
+        } else if (c == '.' && i + 1 < line.size() && line[i + 1] == '.') {
+            cleaned += ' ';
+            ++i;
+        } else {
+            cleaned += c;
+        }
+    }
+    const std::size_t start = cleaned.find_first_not_of(' ');
+    if (start == std::string::npos) {
+        line.clear();
+        return {};
+    }
+    const std::size_t blank = cleaned.find(' ', start);
+    if (blank == std::string::npos) {
+        line = cleaned.substr(start);
+        std::string field;
+        field.swap(line);
+        return field;
+    }
+    std::string field = cleaned.substr(start, blank - start);
+    line = cleaned.substr(blank + 1);
+    return field;
+}
+
+std::string NextCommaField(std::string& text, int* commaPos) {
+    if (!text.empty() && text[0] == ',')
+        text.erase(0, 1);
+    const std::size_t comma = text.find(',');
+    if (commaPos)
+        *commaPos = comma == std::string::npos ? 0 : static_cast<int>(comma) + 1;
+    if (comma == std::string::npos)
+        return "BOS";
+    std::string field = text.substr(0, comma);
+    text.erase(0, comma + 1);
+    return field;
+}
+
+std::string NextCommaFieldWide(std::u16string& text, int* commaPos) {
+    const std::size_t comma = text.find(u',');
+    if (commaPos)
+        *commaPos = comma == std::u16string::npos ? 0 : static_cast<int>(comma) + 1;
+    if (comma == std::u16string::npos)
+        return Utf16ToCp1254(text);
+    std::string field = Utf16ToCp1254(text.substr(0, comma));
+    text.erase(0, comma + 1);
+    return field;
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+    if (text.size() >= width)
+        return text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+double RoundDecimals(int n, double value) {
+    const double factor = std::pow(10.0, n);
+    return static_cast<double>(RoundHalfEven(value * factor)) / factor;
+}
+
+std::filesystem::path GsiFileName(const std::filesystem::path& path, const std::string& prefix, int number) {
+    const std::string name = ReplaceAll(path.filename().string(), ".xml", ".gsi", true);
+    return path.parent_path() / (prefix + std::to_string(number) + name);
+}
+
+std::string GsiNumber(const std::string& numberText) {
+    // Sign, then |value| * 1000 rounded half-to-even, zero-filled to 16 digits (never cut).
+    const double v = ParseNumber(numberText) * 1000;
+    std::string digits = std::to_string(RoundHalfEven(std::fabs(v)));
+    if (digits.size() < 16)
+        digits.insert(0, 16 - digits.size(), '0');
+    return (v < 0 ? "-" : "+") + digits;
+}
+
+std::filesystem::path TempFolder() {
+#ifdef _WIN32
+    return std::filesystem::temp_directory_path();
+#else
+    // The system temporary folder is shared by all users; the work files live in a private folder.
+    const uid_t uid = getuid();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velkor-" + std::to_string(uid));
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw Error("Geçici klasör oluşturulamadı: " + folder.string() + " (" + std::strerror(errno) + ")");
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
+        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        throw Error("Geçici klasör kullanılamaz: " + folder.string() +
+                    " başka bir kullanıcıya ait ya da başkaları tarafından yazılabilir.");
+    return folder;
+#endif
+}
+
+} // namespace velkor

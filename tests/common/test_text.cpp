@@ -1,0 +1,94 @@
+#include "common/Encoding.h"
+#include "common/Error.h"
+#include "common/TextFile.h"
+#include "common/Xml.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace velkor;
+
+TEST(Encoding, TurkishLettersSurviveEveryConversion) {
+    const std::string cp1254 = "\xF0\xD0\xFD\xDD\xFE\xDE\xE7\xC7\xF6\xD6\xFC\xDC";
+    EXPECT_EQ(Cp1254ToUtf8(cp1254), "ğĞıİşŞçÇöÖüÜ");
+    EXPECT_EQ(Utf8ToCp1254("ğĞıİşŞçÇöÖüÜ"), cp1254);
+    EXPECT_EQ(Cp1254ToUtf16(cp1254), u"ğĞıİşŞçÇöÖüÜ");
+    EXPECT_EQ(Utf16ToCp1254(u"ğĞıİşŞçÇöÖüÜ"), cp1254);
+}
+
+TEST(Encoding, EveryByteRoundTrips) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToCp1254(Cp1254ToUtf8(all)), all);
+    EXPECT_EQ(Utf16ToCp1254(Cp1254ToUtf16(all)), all);
+    EXPECT_EQ(Cp1254ToUtf8("\xB3\x80"), "³€");
+}
+
+TEST(Encoding, CharactersWithoutAByteBecomeQuestionMarks) {
+    EXPECT_EQ(Utf8ToCp1254("a\xE2\x88\x9E" "b"), "a?b"); // infinity sign
+    EXPECT_EQ(Utf8ToCp1254("a\xFF" "b"), "a?b");          // malformed
+}
+
+TEST(Encoding, LowerCaseMapsTurkishLetters) {
+    struct Case { char upper, lower; };
+    const Case kCases[] = {{'I', 'i'}, {'\xDD', 'i'}, {'\xDE', '\xFE'}, {'\xD0', '\xF0'}, {'\xC7', '\xE7'},
+                           {'\xD6', '\xF6'}, {'\xDC', '\xFC'}, {'\xFD', '\xFD'}, {'a', 'a'}, {'_', '_'},
+                           {'\xD7', '\xD7'}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.upper)));
+        EXPECT_EQ(LowerCp1254(c.upper), c.lower);
+    }
+}
+
+TEST(Encoding, TellsLettersAndDigits) {
+    for (const char c : std::string("aZ09\xF0\xDD\xFD\xE7"))
+        EXPECT_TRUE(IsAlphaNumericCp1254(c)) << static_cast<int>(c);
+    for (const char c : std::string("_ \"<>.-\xD7\xB3"))
+        EXPECT_FALSE(IsAlphaNumericCp1254(c)) << static_cast<int>(c);
+}
+
+TEST(SplitLines, AcceptsEveryLineEnd) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitLines("a\r\nb"), (V{"a", "b"}));
+    EXPECT_EQ(SplitLines("a\nb\r\n"), (V{"a", "b"}));
+    EXPECT_EQ(SplitLines("a\rb"), (V{"a", "b"}));
+    EXPECT_EQ(SplitLines(""), V{});
+    EXPECT_EQ(SplitLines("\r\n"), V{""});
+    EXPECT_EQ(SplitLines("a\r\n\r\nb"), (V{"a", "", "b"}));
+}
+
+TEST(TextFile, WritesCrLfAfterEveryLineAndReadsItBack) {
+    const auto path = std::filesystem::temp_directory_path() / "velkor-textfile-test.txt";
+    SaveLines(path, {"\xDE" "ev", "", "son"});
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "\xDE" "ev\r\n\r\nson\r\n");
+    EXPECT_EQ(LoadLines(path), (std::vector<std::string>{"\xDE" "ev", "", "son"}));
+    std::filesystem::remove(path);
+}
+
+TEST(TextFile, MissingFilesReadQuietlyOrFailLoudly) {
+    const std::filesystem::path missing = "/nonexistent/velkor/none.txt";
+    EXPECT_TRUE(ReadTextLines(missing).empty());
+    EXPECT_THAT([&] { LoadLines(missing); },
+                ::testing::ThrowsMessage<Error>(::testing::StartsWith("Cannot open file \"/nonexistent")));
+    EXPECT_THAT([&] { SaveLines(missing, {"x"}); },
+                ::testing::ThrowsMessage<Error>(::testing::StartsWith("Cannot create file")));
+    EXPECT_FALSE(CopyFileQuietly(missing, "/nonexistent/copy"));
+    RemoveQuietly(missing);
+}
+
+TEST(ReplaceAll, ReplacesEveryOccurrence) {
+    EXPECT_EQ(ReplaceAll("a.CKS/b.cks", ".cks", ".gec", true), "a.gec/b.gec");
+    EXPECT_EQ(ReplaceAll("a.CKS", ".cks", ".gec"), "a.CKS");
+    EXPECT_EQ(ReplaceAll("PSpsPs", "ps", "PE", true), "PEPEPE");
+    EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
+}
+
+TEST(XmlEscape, EscapesReservedCharacters) {
+    EXPECT_EQ(XmlEscape("a&b<c>d\"e"), "a&amp;b&lt;c&gt;d&quot;e");
+    EXPECT_EQ(XmlEscape("1234.567"), "1234.567");
+}

@@ -1,0 +1,162 @@
+#include "common/Error.h"
+#include "common/TextFields.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace velkor;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+TEST(StationText, FormatsKilometrePlusMetre) {
+    struct Case { const char* name; double value; const char* text; };
+    const Case kCases[] = {
+        {"rounds to three decimals", 1234.5678, "1+234.568"},
+        {"fills four integer digits", 5.25, "0+005.250"},
+        {"zero", 0, "0+000.000"},
+        {"extra digits go to the kilometres", 123456.7, "123+456.700"},
+        {"negative uses the second section", -12.3456, "0-012.346"},
+        {"rounding carries into the kilometres", 999.9996, "1+000.000"},
+        {"negative below one metre", -0.25, "0-000.250"},
+        {"tie goes away from zero", 12.3125, "0+012.313"},
+        {"binary value below the tie", 1.0005, "0+001.000"},
+        {"report station 1+234.5", 1234.5, "1+234.500"},
+        {"report station 12+345.678", 12345.678, "12+345.678"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StationText(c.value), c.text);
+    }
+}
+
+std::vector<std::string> allFields(std::string line, int count) {
+    std::vector<std::string> fields;
+    for (int i = 0; i < count; ++i)
+        fields.push_back(NextField(line));
+    return fields;
+}
+
+TEST(NextField, CutsBlankSeparatedFields) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(allFields("  TS     1234.500,  8.0", 5), (V{"TS", "1234.500", "8.0", "", ""}));
+    EXPECT_EQ(allFields("a..b", 3), (V{"a", "b", ""}));
+    EXPECT_EQ(allFields("x...y", 3), (V{"x", ".y", ""}));
+    EXPECT_EQ(allFields("p\tq;r\"s", 5), (V{"p", "q", "r", "s", ""}));
+    EXPECT_EQ(allFields("   ", 2), (V{"", ""}));
+    EXPECT_EQ(allFields("", 1), (V{""}));
+}
+
+TEST(NextField, LeavesTheRestAfterTheFirstBlank) {
+    std::string line = "  CS  1+000.000  5.0 ORTA";
+    EXPECT_EQ(NextField(line), "CS");
+    EXPECT_EQ(line, " 1+000.000  5.0 ORTA");
+    std::string last = "end";
+    EXPECT_EQ(NextField(last), "end");
+    EXPECT_EQ(last, "");
+}
+
+TEST(NextCommaField, ReturnsBosOnceOnlyTheLastPartIsLeft) {
+    std::string text = ",P1,10.0,20.0";
+    int pos = -1;
+    EXPECT_EQ(NextCommaField(text, &pos), "P1");
+    EXPECT_EQ(pos, 3);
+    EXPECT_EQ(NextCommaField(text), "10.0");
+    EXPECT_EQ(NextCommaField(text, &pos), "BOS");
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(text, "20.0");
+    EXPECT_EQ(NextCommaField(text), "BOS");
+}
+
+TEST(NextCommaFieldWide, ReturnsTheRemainderWhenNoCommaIsLeft) {
+    std::u16string text = u",A,B";
+    EXPECT_EQ(NextCommaFieldWide(text), "");
+    EXPECT_EQ(NextCommaFieldWide(text), "A");
+    EXPECT_EQ(NextCommaFieldWide(text), "B");
+    EXPECT_EQ(text, u"B");
+    std::u16string turkish = u"K_\u015EEV,\u0130\u011F,";
+    EXPECT_EQ(NextCommaFieldWide(turkish), "K_\xDE" "EV");
+    EXPECT_EQ(NextCommaFieldWide(turkish), "\xDD\xF0");
+}
+
+TEST(PadLeft, FillsButNeverCuts) {
+    EXPECT_EQ(PadLeft("0.000", 15), "          0.000");
+    EXPECT_EQ(PadLeft("12345678901234567", 15), "12345678901234567");
+    EXPECT_EQ(PadLeft("", 3), "   ");
+}
+
+TEST(RoundDecimals, TakesExactHalvesToEven) {
+    EXPECT_EQ(RoundDecimals(3, 2.0625), 2.062);
+    EXPECT_EQ(RoundDecimals(3, 1.23456), 1.235);
+    EXPECT_EQ(RoundDecimals(3, 5.0), 5.0);
+}
+
+TEST(GsiFileName, PutsPrefixAndNumberBeforeTheName) {
+    EXPECT_EQ(GsiFileName("/yol/proje.xml", "aln_", 2), std::filesystem::path("/yol/aln_2proje.gsi"));
+    EXPECT_EQ(GsiFileName("Road.XML", "prf_", 1), std::filesystem::path("prf_1Road.gsi"));
+    EXPECT_EQ(GsiFileName("/a.xml/b.xml", "aln_", 12), std::filesystem::path("/a.xml/aln_12b.gsi"));
+    EXPECT_EQ(GsiFileName("/yol/proje.txt", "aln_", 1), std::filesystem::path("/yol/aln_1proje.txt"));
+}
+
+TEST(GsiNumber, WritesSignAndSixteenDigitsOfMillimetres) {
+    struct Case { const char* text; const char* field; };
+    const Case kCases[] = {
+        {"12.3456", "+0000000000012346"},         {"-0.5", "-0000000000000500"},
+        {"0", "+0000000000000000"},               {"-0.0001", "-0000000000000000"},
+        {"-0.0004", "-0000000000000000"},         {"0.0005", "+0000000000000000"},
+        {"0.0015", "+0000000000000002"},          {"1234.5678", "+0000000001234568"},
+        {"-12.5", "-0000000000012500"},           {"9999999999.999", "+0009999999999999"},
+        {"123456789012.3456", "+0123456789012346"}, {"10000000000000", "+10000000000000000"},
+        {" 60.000 ", "+0000000000060000"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GsiNumber(c.text), c.field);
+    }
+}
+
+TEST(GsiNumber, StopsOnATextThatIsNotANumber) {
+    EXPECT_THAT([] { GsiNumber("12,5"); },
+                ThrowsMessage<ConversionError>(StrEq("'12,5' is not a valid floating point value")));
+}
+
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velkor-tempfolder-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_base = pattern;
+        const char* old = std::getenv("TMPDIR");
+        m_oldTmp = old ? old : "";
+        setenv("TMPDIR", m_base.c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_oldTmp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        std::filesystem::remove_all(m_base);
+    }
+    std::filesystem::path m_base;
+    std::string m_oldTmp;
+};
+
+TEST_F(TempFolderTest, CreatesAPrivateFolderPerUser) {
+    const auto folder = TempFolder();
+    EXPECT_EQ(folder.parent_path(), m_base);
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, getuid());
+    EXPECT_EQ(TempFolder(), folder);
+}
+
+TEST_F(TempFolderTest, RefusesAFolderOthersCanWrite) {
+    const auto folder = m_base / ("velkor-" + std::to_string(getuid()));
+    std::filesystem::create_directory(folder);
+    chmod(folder.c_str(), 0777);
+    EXPECT_THROW(TempFolder(), Error);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,8 @@ struct SlopePlan {
 // Reads the axis points and slope polylines of a NetCAD drawing. Throws Error when the file exists
 // but cannot be opened; a missing file gives empty lists.
 SlopePlan ReadSlopePlan(const std::filesystem::path& path);
+
+// The same over the bytes of a drawing.
+SlopePlan ReadSlopePlanDrawing(std::span<const unsigned char> bytes);
 
 } // namespace velkor

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,12 @@ using ReadProgress = std::function<void(std::uint64_t done, std::uint64_t total)
 // Throws Error when the file exists but cannot be opened; a missing file gives empty lists.
 TerrainModel ReadTerrainModel(const std::filesystem::path& path, const MatchProgress& matchProgress = {},
                               const ReadProgress& readProgress = {});
+
+// The reading half over the bytes of a drawing: LBN and LBU filled, LBE empty.
+TerrainModel ReadTerrainDrawing(std::span<const unsigned char> bytes, const ReadProgress& readProgress = {});
+
+// Fills LBE: each triangle corner gets 1 + the index of the first LBN line with the same text, or 0.
+// The progress is the percentage of triangles done (halves to even), reported when it changes.
+void MatchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgress = {});
 
 } // namespace velkor

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace velkor {
+
+// A cursor over the bytes of a NetCAD drawing. Reads never reach outside the bytes; a position
+// before the start or past the end simply has nothing left to read.
+class NczStream {
+public:
+    explicit NczStream(std::span<const unsigned char> bytes) : m_bytes(bytes) {}
+
+    std::int64_t Position() const { return m_position; }
+    std::uint64_t Size() const { return m_bytes.size(); }
+    void Seek(std::int64_t position) { m_position = position; }
+    void Advance(std::int64_t count) { m_position += count; }
+    // Bytes between the position and the end of the drawing (0 outside it).
+    std::uint64_t Remaining() const;
+    // The next `count` bytes; the position moves past them.
+    std::span<const unsigned char> Take(std::uint64_t count);
+
+private:
+    std::span<const unsigned char> m_bytes;
+    std::int64_t m_position = 0;
+};
+
+// Record head: type byte, then the signed 32-bit length of the body that follows.
+struct RecordHead {
+    std::uint8_t type = 0;
+    std::int32_t length = 0;
+};
+
+// Reads a 5-byte head, or nothing when fewer than 5 bytes are left.
+std::optional<RecordHead> ReadHead(NczStream& stream);
+
+// The next n bytes, or nothing (position unchanged) when fewer are left or n is negative.
+std::optional<std::span<const unsigned char>> ReadBlock(NczStream& stream, std::int64_t n);
+
+// Header area of one drawing: header record body from byte 0, layer table body from byte 120.
+struct NczHeader {
+    static constexpr std::size_t kSize = 7557;
+    static constexpr std::size_t kLayerTableStart = 120;
+    std::array<unsigned char, kSize> bytes{};
+
+    std::int32_t LayerTableOffset() const;
+    std::int32_t EntityOffset() const;
+};
+
+// Clears the header area and fills it from the header record at offset 0 and the layer table.
+// Bodies longer than their room are copied as far as they fit.
+void ReadHeader(NczStream& stream, NczHeader& header);
+
+// Name of layer L (0-255) as stored; a length byte that claims more than the area holds gives what fits.
+std::string LayerName(const NczHeader& header, std::uint8_t layer);
+
+// Common, attribute and (type 22) extension parts of an entity record, decoded.
+struct EntityRecord {
+    std::uint8_t type = 0;     // 21 or 22
+    std::int32_t length = 0;   // body length from the head
+    std::uint8_t kind = 0;     // 1 point, 7 polyline, 12 triangle
+    std::uint8_t layer = 0;    // index into the layer table
+    double first = 0;          // reference point, first coordinate
+    double second = 0;         // reference point, second coordinate
+    float elevation = 0;       // reference point elevation
+    std::int64_t partsRead = 0; // body bytes before the kind part: 81, or 109 for type 22
+};
+
+// Reads the kind part of an entity with ReadBlock and returns the number of kind-part bytes read,
+// or nothing when a block could not be read whole (the record then adds nothing).
+using EntityHandler =
+    std::function<std::optional<std::int64_t>(NczStream&, const EntityRecord&, const NczHeader&)>;
+
+// Walks the entity stream from EntityOffset and hands every entity record that is not inside a
+// type 15/16 section to the handler. Ends at the end of the bytes, at a record cut by the end, at a
+// negative length, or at any error raised inside the walk (what was handed on stays).
+void WalkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler);
+
+// Little-endian values at a byte offset of a block.
+double DoubleAt(std::span<const unsigned char> block, std::size_t offset);
+float SingleAt(std::span<const unsigned char> block, std::size_t offset);
+
+} // namespace velkor

@@ -1,0 +1,95 @@
+#include "drawing/SlopePlanReader.h"
+
+#include "drawing/CoordinateText.h"
+#include "drawing/MappedFile.h"
+#include "drawing/NczStream.h"
+
+#include <algorithm>
+
+namespace velkor {
+
+namespace {
+
+constexpr std::uint8_t kPoint = 1;
+constexpr std::uint8_t kPolyline = 7;
+constexpr std::int64_t kPointPart = 23;
+// Polyline part: label length byte, label characters, flags byte at 15 (bit 0: closed), 11 bytes not
+// read. A label length beyond the part is bounded to the 26 characters it holds.
+constexpr std::int64_t kPolylinePart = 27;
+constexpr std::size_t kLabelRoom = kPolylinePart - 1;
+// Polyline vertex: second coordinate, first coordinate, elevation, all doubles.
+constexpr std::int64_t kVertex = 24;
+
+// Drops leading and trailing blanks and control characters.
+std::string TrimLabel(std::string text) {
+    const auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
+    text.erase(last, text.end());
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), isSpace));
+    return text;
+}
+
+bool IsAxisLayer(const std::string& layer) { return layer.starts_with("K_EKS"); }
+
+bool IsSlopeLayer(const std::string& layer) {
+    return layer.starts_with("K_") && layer.find("K_EKS") == std::string::npos;
+}
+
+} // namespace
+
+SlopePlan ReadSlopePlanDrawing(std::span<const unsigned char> bytes) {
+    SlopePlan plan;
+    NczStream stream(bytes);
+    NczHeader header;
+    ReadHeader(stream, header);
+    const EntityHandler handler = [&](NczStream& s, const EntityRecord& record,
+                                      const NczHeader& area) -> std::optional<std::int64_t> {
+        if (record.kind == kPoint) {
+            if (!ReadBlock(s, kPointPart))
+                return std::nullopt;
+            std::string layer = LayerName(area, record.layer);
+            if (IsAxisLayer(layer))
+                plan.LB0.push_back({std::move(layer), VertexText(record.first, record.second, record.elevation)});
+            return kPointPart;
+        }
+        if (record.kind != kPolyline)
+            return 0;
+
+        const auto part = ReadBlock(s, kPolylinePart);
+        if (!part)
+            return std::nullopt;
+        SlopePolyline line;
+        line.layer = LayerName(area, record.layer);
+        const std::size_t labelLength = std::min<std::size_t>((*part)[0], kLabelRoom);
+        line.label = TrimLabel(std::string(reinterpret_cast<const char*>(part->data() + 1), labelLength));
+        const bool closed = ((*part)[15] & 1) != 0;
+        const bool wanted = !closed && IsSlopeLayer(line.layer);
+
+        // Vertices follow while the bytes read are fewer than the body length; the last one is read
+        // whole even when it reaches into what follows.
+        std::int64_t read = kPolylinePart;
+        while (record.partsRead + read < record.length) {
+            const auto vertex = ReadBlock(s, kVertex);
+            if (!vertex)
+                return std::nullopt;
+            read += kVertex;
+            if (wanted)
+                line.vertices.push_back(VertexText(DoubleAt(*vertex, 8), DoubleAt(*vertex, 0), DoubleAt(*vertex, 16)));
+        }
+        if (wanted && line.vertices.size() >= 2)
+            plan.LB.push_back(std::move(line));
+        return read;
+    };
+    WalkEntities(stream, header, handler);
+    return plan;
+}
+
+SlopePlan ReadSlopePlan(const std::filesystem::path& path) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error))
+        return {};
+    const MappedFile file(path);
+    return ReadSlopePlanDrawing(file.Bytes());
+}
+
+} // namespace velkor

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velkor {
+
+// The vertical section of the work file for a vertical definition report: header, "{", the profile
+// start, per vertical curve its entry, intersection point and exit lines, the profile end, "}".
+// Throws ConversionError on a field that is not a number.
+std::vector<std::string> verticalWorkLines(const std::vector<std::string>& reportLines);
+
+} // namespace velkor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/MessageSink.h"
+
+#include <exception>
+
+namespace velkor {
+
+// The application title: the main window's caption and the caption of plain messages and errors.
+inline constexpr const char* kApplicationTitle = "NetCAD > XML";
+
+// A plain message box (no icon) captioned with the application title.
+void ShowNotice(MessageSink& sink, QWidget* parent, const QString& text);
+
+// The general error handler: the error's text in an error box captioned with the application title;
+// a full stop is added when the last character sorts after "." (a letter, a digit ...).
+void ShowError(MessageSink& sink, QWidget* parent, const std::exception& error);
+
+// Runs one user action; an error escaping it is shown and the program goes on. Returns false then.
+template <typename Action> bool RunGuarded(MessageSink& sink, QWidget* parent, Action&& action) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(sink, parent, error);
+    }
+    return false;
+}
+
+} // namespace velkor

@@ -1,0 +1,38 @@
+#include "app/FileChooser.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace velkor {
+
+namespace {
+
+QString RunDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty()) {
+        QFileInfo proposed(request.fileName);
+        if (proposed.isAbsolute())
+            dialog.setDirectory(proposed.absolutePath());
+        dialog.selectFile(proposed.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString QtFileChooser::openFile(QWidget* parent, const FileRequest& request) {
+    return RunDialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+QString QtFileChooser::saveFile(QWidget* parent, const FileRequest& request) {
+    return RunDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+} // namespace velkor

@@ -1,0 +1,33 @@
+#include "app/MessageSink.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace velkor {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtMessageSink::showMessage(QWidget* parent, MessageIcon icon, const QString& caption, const QString& text) {
+    QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void QtMessageSink::beep() { QApplication::beep(); }
+
+} // namespace velkor

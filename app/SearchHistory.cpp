@@ -1,0 +1,52 @@
+#include "app/SearchHistory.h"
+
+#include "common/Encoding.h"
+#include "common/TextFile.h"
+
+#include <algorithm>
+
+namespace velkor {
+
+namespace {
+
+constexpr std::size_t kHistoryLength = 10;
+
+// Letter case is folded through the Windows-1254 lower-case mapping, as the search does.
+std::string Folded(const std::string& utf8) {
+    std::string text = Utf8ToCp1254(utf8);
+    std::transform(text.begin(), text.end(), text.begin(), LowerCp1254);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> RememberSearchText(std::vector<std::string> history, const std::string& text) {
+    if (text.empty())
+        return history;
+    const std::string key = Folded(text);
+    auto same = std::find_if(history.begin(), history.end(),
+                             [&](const std::string& entry) { return Folded(entry) == key; });
+    if (same != history.end())
+        history.erase(same);
+    history.insert(history.begin(), text);
+    return history;
+}
+
+std::string JoinHistory(const std::vector<std::string>& history) {
+    std::string joined;
+    const std::size_t count = std::min(history.size(), kHistoryLength);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            joined += "\r\n";
+        joined += history[i];
+    }
+    return joined;
+}
+
+std::vector<std::string> SplitHistory(const std::string& history) {
+    if (history.empty())
+        return {};
+    return SplitLines(history);
+}
+
+} // namespace velkor

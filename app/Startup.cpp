@@ -1,0 +1,56 @@
+#include "app/Startup.h"
+
+#include "app/ApplicationMessages.h"
+#include "app/InstanceLock.h"
+#include "app/MessageSink.h"
+#include "app/TForm1.h"
+#include "common/TextFields.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QScreen>
+
+#include <clocale>
+
+namespace velkor {
+
+bool CheckSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile) {
+    switch (AcquireInstanceLock(lockFile)) {
+    case InstanceLockResult::Acquired:
+        return true;
+    case InstanceLockResult::AlreadyRunning:
+        messages.showMessage(nullptr, MessageIcon::Warning, QStringLiteral("Velkor"), QStringLiteral("Program running!"));
+        return false;
+    case InstanceLockResult::Failed:
+        break;
+    }
+    messages.showMessage(nullptr, MessageIcon::Error, QStringLiteral("Velkor"),
+                         QStringLiteral("Error memory allocation."));
+    return false;
+}
+
+int RunVelkor(QApplication& application, FileChooser& files, MessageSink& messages) {
+    // Numbers are read and written with "." whatever the user's regional settings; QApplication has
+    // just taken LC_NUMERIC from the environment.
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
+
+    std::filesystem::path tempPath;
+    try {
+        tempPath = TempFolder();
+    } catch (const std::exception& error) {
+        ShowError(messages, nullptr, error);
+        return 1;
+    }
+    if (!CheckSingleInstance(messages, tempPath / kInstanceName))
+        return 1;
+
+    TForm1 form(files, messages, tempPath);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
+    form.show();
+    form.activateWindow();
+    return application.exec();
+}
+
+} // namespace velkor

@@ -1,0 +1,301 @@
+#include "app/TForm1.h"
+
+#include "app/ApplicationMessages.h"
+#include "app/BusyCursor.h"
+#include "app/GradientBackground.h"
+#include "app/MessageSink.h"
+#include "app/Paths.h"
+#include "app/SearchHistory.h"
+#include "app/TFNetcad.h"
+#include "app/TForm2.h"
+#include "app/TFormCksGec.h"
+#include "app/TTextSearchDialog.h"
+#include "app/ViewPositions.h"
+#include "common/Encoding.h"
+#include "common/TextFile.h"
+#include "output/CrossSections.h"
+#include "output/G2X.h"
+#include "output/Save.h"
+#include "output/SlopePlanOutput.h"
+#include "output/SurfaceOutput.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <Qsci/qscilexerxml.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace velkor {
+
+namespace {
+
+QAction* MenuItem(QMenu* menu, const QIcon& icon, const char* caption) {
+    return menu->addAction(icon, QString::fromUtf8(caption));
+}
+
+QFont PixelFont(const char* family, int pixels, QFont::StyleHint hint) {
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(pixels);
+    font.setStyleHint(hint);
+    return font;
+}
+
+} // namespace
+
+TForm1::TForm1(FileChooser& files, MessageSink& messages, std::filesystem::path tempPath, QWidget* parent)
+    : QMainWindow(parent), m_files(files), m_messages(messages), m_tempPath(std::move(tempPath)) {
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    setFont(PixelFont("MS Sans Serif", 11, QFont::SansSerif));
+    createMenus();
+    createView();
+    createStatusBar();
+
+    // Until a conversion prepares it, the save dialog proposes these.
+    m_sd1.title = QStringLiteral("XML Dosya");
+    m_sd1.filter = QStringLiteral("xml (*.xml)");
+    m_sd1.fileName = QStringLiteral("velkor.xml");
+    m_sd1.defaultSuffix = QStringLiteral("xml");
+
+    FormCksGec = new TFormCksGec(m_files, m_messages, m_tempPath, this);
+    Form2 = new TForm2(m_files, m_messages, this);
+    FNetcad = new TFNetcad(m_files, m_messages, this);
+
+    // The area below the menu bar (view or background, and the status bar) is 718 x 486.
+    resize(718, 486 + menuBar()->sizeHint().height());
+}
+
+void TForm1::createMenus() {
+    QStyle* s = style();
+    const QIcon open = s->standardIcon(QStyle::SP_DialogOpenButton);
+    const QIcon save = s->standardIcon(QStyle::SP_DialogSaveButton);
+    const QIcon search = QIcon::fromTheme(QStringLiteral("edit-find"), s->standardIcon(QStyle::SP_FileDialogContentsView));
+    const QIcon about = s->standardIcon(QStyle::SP_MessageBoxInformation);
+    const QIcon exit = s->standardIcon(QStyle::SP_DialogCloseButton);
+
+    QMenu* dosya = menuBar()->addMenu(QStringLiteral("Dosya"));
+    dosya->setFont(PixelFont("Segoe UI", 12, QFont::SansSerif));
+    A1 = MenuItem(dosya, open, "Aç");
+    dosya->addSeparator();
+    Kaydet1 = MenuItem(dosya, save, "Kaydet");
+    dosya->addSeparator();
+    Search1 = MenuItem(dosya, search, "Ara");
+    dosya->addSeparator();
+    Hakknda1 = MenuItem(dosya, about, "Hakkında");
+    dosya->addSeparator();
+    k1 = MenuItem(dosya, exit, "Çık");
+    A1->setShortcut(QKeySequence::Open);
+    Kaydet1->setShortcut(QKeySequence::Save);
+    Search1->setShortcut(QKeySequence::Find);
+    Hakknda1->setShortcut(QKeySequence(Qt::Key_F1));
+    k1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setFont(dosya->font());
+    A2 = MenuItem(PopupMenu1, open, "Aç");
+    PopupMenu1->addSeparator();
+    Kaydet2 = MenuItem(PopupMenu1, save, "Kaydet");
+    PopupMenu1->addSeparator();
+    Search2 = MenuItem(PopupMenu1, search, "Ara");
+
+    Kaydet1->setEnabled(false);
+    Kaydet2->setEnabled(false);
+    Search1->setEnabled(false);
+
+    for (QAction* item : {A1, A2})
+        connect(item, &QAction::triggered, this, &TForm1::A1Click);
+    for (QAction* item : {Kaydet1, Kaydet2})
+        connect(item, &QAction::triggered, this, &TForm1::Kaydet1Click);
+    for (QAction* item : {Search1, Search2})
+        connect(item, &QAction::triggered, this, &TForm1::Search1Click);
+    connect(Hakknda1, &QAction::triggered, this, &TForm1::Hakknda1Click);
+    connect(k1, &QAction::triggered, this, &TForm1::k1Click);
+}
+
+void TForm1::createView() {
+    Gradient1 = new GradientBackground(this);
+    setCentralWidget(Gradient1);
+    ListBox1 = new QsciScintilla(Gradient1);
+    auto* layout = new QVBoxLayout(Gradient1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ListBox1);
+
+    auto* lexer = new QsciLexerXML(ListBox1);
+    const QFont text = PixelFont("Courier New", 13, QFont::Monospace);
+    lexer->setDefaultFont(text);
+    lexer->setFont(text);
+    ListBox1->setLexer(lexer);
+    ListBox1->setUtf8(true);
+    ListBox1->setReadOnly(true);
+    ListBox1->setBraceMatching(QsciScintilla::NoBraceMatch);
+    ListBox1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    ListBox1->setMarginType(0, QsciScintilla::NumberMargin);
+    ListBox1->setMarginLineNumbers(0, true);
+    ListBox1->setMarginsFont(PixelFont("Courier New", 11, QFont::Monospace));
+    ListBox1->setMarginWidth(1, 0);
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this] { PopupMenu1->exec(QCursor::pos()); });
+    ListBox1->hide();
+}
+
+void TForm1::createStatusBar() {
+    const int widths[3] = {250, 300, 50};
+    for (int i = 0; i < 3; ++i) {
+        sb1Panels[i] = new QLabel(this);
+        sb1Panels[i]->setFixedWidth(widths[i]);
+        sb1Panels[i]->setAlignment(Qt::AlignCenter);
+        sb1Panels[i]->setFrameShape(QFrame::Panel);
+        sb1Panels[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(sb1Panels[i]);
+    }
+    sb1Panels[1]->setLayoutDirection(Qt::LeftToRight);
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TForm1::FormActivate() {
+    if (m_activated)
+        return;
+    m_activated = true;
+    sb1Panels[1]->setText(QStringLiteral("VELKOR"));
+    sb1Panels[2]->setText(QStringLiteral("v1.0"));
+    showDocument({});
+    for (const char* name : {"aln.gsi", "crs.gsi", "prf.gsi"})
+        RemoveQuietly(m_tempPath / name);
+}
+
+void TForm1::A1Click() {
+    if (FormCksGec->exec() != QDialog::Accepted)
+        return;
+    setConvertedState(false);
+    showDocument({});
+    ListBox1->show();
+    ListBox1->setFocus();
+    if (RunGuarded(m_messages, this, [this] { G2X(); }))
+        setConvertedState(true);
+}
+
+void TForm1::setConvertedState(bool converted) {
+    for (QAction* item : {Kaydet1, Kaydet2, Search1, Search2})
+        item->setEnabled(converted);
+}
+
+// The conversion: one per run of the program, so "Aç" stays disabled from here on.
+void TForm1::G2X() {
+    A1->setEnabled(false);
+    A2->setEnabled(false);
+    m_sd1.fileName = FromPath(ReplaceAll(FormCksGec->documentPath().string(), ".gec", ".xml", true));
+    m_sd1.filter = QStringLiteral("XML (*.xml)");
+    m_sd1.title = QStringLiteral("XML");
+    m_sd1.defaultSuffix = QStringLiteral("xml");
+
+    BusyCursor busy;
+    ConversionOptions options;
+    options.crossSections = FormCksGec->cb1->isChecked();
+    options.surface = FormCksGec->cb2->isChecked();
+    options.slopePlan = FormCksGec->cb3->isChecked();
+    // Part files of an earlier run that stopped must not join this document.
+    for (const char* name : {"tmp1.xml", "tmpc.xml", "tmps.xml"})
+        RemoveQuietly(m_tempPath / name);
+
+    if (options.crossSections) {
+        FileRequest od1;
+        od1.title = QStringLiteral("Enkesit");
+        od1.filter = QStringLiteral("Enkesit (*.kse *.ksp)");
+        const QString input = m_files.openFile(this, od1);
+        if (!input.isEmpty())
+            WriteCrossSections(ToPath(input), m_tempPath);
+    }
+    if (options.surface && Form2->exec() == QDialog::Accepted)
+        WriteSurface(Form2->model(), m_tempPath);
+    if (options.slopePlan && FNetcad->exec() == QDialog::Accepted)
+        WriteSlopePlan(FNetcad->plan(), m_tempPath);
+
+    showDocument(velkor::G2X(m_tempPath, options));
+}
+
+// The view gets the text in one piece: a 100 MB document must not be appended line by line.
+void TForm1::showDocument(const std::string& document) {
+    m_document = document;
+    const std::string utf8 = Cp1254ToUtf8(m_document);
+    ListBox1->setReadOnly(false);
+    ListBox1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    ListBox1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                            utf8.data());
+    ListBox1->setReadOnly(true);
+    ListBox1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    const int lines = ListBox1->lines();
+    ListBox1->setMarginWidth(0, QString(QString::number(lines).size() + 1, QLatin1Char('9')));
+}
+
+void TForm1::Kaydet1Click() {
+    RunGuarded(m_messages, this, [this] {
+        const QString chosen = m_files.saveFile(this, m_sd1);
+        if (chosen.isEmpty())
+            return;
+        SaveResults(m_document, ToPath(chosen), m_tempPath);
+        m_document.clear();
+        close();
+    });
+}
+
+void TForm1::Search1Click() {
+    TTextSearchDialog dialog(this);
+    dialog.setSearchBackwards(m_search.backward);
+    dialog.setSearchCaseSensitive(m_search.caseSensitive);
+    dialog.setSearchFromCursor(m_search.fromCaret);
+    dialog.setSearchInSelectionOnly(m_search.selectedOnly);
+    dialog.setSearchText(m_search.searchText);
+    dialog.setSearchTextHistory(SplitHistory(m_search.history));
+    dialog.setSearchWholeWords(m_search.wholeWords);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_search.backward = dialog.searchBackwards();
+    m_search.caseSensitive = dialog.searchCaseSensitive();
+    m_search.fromCaret = dialog.searchFromCursor();
+    m_search.selectedOnly = dialog.searchInSelectionOnly();
+    m_search.wholeWords = dialog.searchWholeWords();
+    m_search.regularExpression = dialog.searchRegularExpression();
+    m_search.searchText = dialog.searchText();
+    m_search.history = JoinHistory(dialog.searchTextHistory());
+    if (!m_search.searchText.empty())
+        searchView();
+}
+
+// Positions of the view (UTF-8 bytes) are mapped to the document's Windows-1254 bytes and back.
+void TForm1::searchView() {
+    auto position = [this](unsigned message) {
+        return Cp1254Position(m_document, static_cast<std::size_t>(ListBox1->SendScintilla(message)));
+    };
+    const TextSelection current{position(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                                position(QsciScintillaBase::SCI_GETSELECTIONEND),
+                                position(QsciScintillaBase::SCI_GETCURRENTPOS)};
+    const SearchResult result =
+        SearchReplace(m_document, Utf8ToCp1254(m_search.searchText), SearchOptions(m_search), current);
+    if (!result.found)
+        m_messages.beep();
+    const TextSelection& s = result.selection;
+    const std::size_t anchor = s.caret == s.start ? s.end : s.start;
+    ListBox1->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(Utf8Position(m_document, anchor)),
+                            static_cast<long>(Utf8Position(m_document, s.caret)));
+}
+
+void TForm1::Hakknda1Click() {
+    m_messages.showMessage(this, MessageIcon::Information, QStringLiteral("VELKOR"),
+                           QString::fromUtf8("VELKOR\nNetCAD Güzergah XML dönüşüm programı."));
+}
+
+void TForm1::k1Click() { close(); }
+
+} // namespace velkor

@@ -1,0 +1,12 @@
+#include "app/FileChooser.h"
+#include "app/MessageSink.h"
+#include "app/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    velkor::QtFileChooser files;
+    velkor::QtMessageSink messages;
+    return velkor::RunVelkor(application, files, messages);
+}

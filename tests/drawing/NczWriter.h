@@ -25,12 +25,23 @@ public:
     static constexpr std::int32_t kLayerTableOffset = 5 + kHeaderBody;
     static constexpr std::int32_t kEntityOffset = kLayerTableOffset + 5 + kLayerTableBody;
 
-    // Header fields; by default they point at the layer table and the entity stream that Bytes() lays out.
+    // Header fields; unless set they point at the layer table and the entity stream that Bytes() lays out.
     std::uint8_t headerType = 1;
-    std::int32_t layerTableOffset = kLayerTableOffset;
-    std::int32_t entityOffset = kEntityOffset;
+    std::size_t headerBodySize = kHeaderBody;
+    std::optional<std::int32_t> layerTableOffset;
+    std::optional<std::int32_t> entityOffset;
+    // Without a layer table the drawing is 7442 bytes shorter and every layer name is empty.
+    bool withLayerTable = true;
 
     NczWriter() : m_layerTable(kLayerTableBody, '\0') {}
+
+    // A drawing without a layer table: LayerTableOffset -1, entities right after the header.
+    static NczWriter WithoutLayerTable() {
+        NczWriter writer;
+        writer.withLayerTable = false;
+        writer.layerTableOffset = -1;
+        return writer;
+    }
 
     // Layer L's name: length byte at body offset 17 + 29 L, the characters after it. `lengthByte`
     // may claim more characters than are written.
@@ -113,17 +124,23 @@ public:
     }
 
     std::string Bytes() const {
-        std::string header(kHeaderBody, '\0');
-        std::memcpy(header.data() + 8, &layerTableOffset, 4);
-        std::memcpy(header.data() + 40, &entityOffset, 4);
+        const auto table = static_cast<std::int32_t>(5 + headerBodySize);
+        const auto entities = static_cast<std::int32_t>(table + (withLayerTable ? 5 + kLayerTableBody : 0));
+        const std::int32_t tableField = layerTableOffset.value_or(table);
+        const std::int32_t entityField = entityOffset.value_or(entities);
+        std::string header(headerBodySize, '\0');
+        std::memcpy(header.data() + 8, &tableField, 4);
+        std::memcpy(header.data() + 40, &entityField, 4);
         std::string bytes;
-        bytes.reserve(kEntityOffset + m_entities.size());
+        bytes.reserve(entities + m_entities.size());
         bytes += static_cast<char>(headerType);
         Append(bytes, static_cast<std::int32_t>(header.size()));
         bytes += header;
-        bytes += '\x06';
-        Append(bytes, static_cast<std::int32_t>(m_layerTable.size()));
-        bytes += m_layerTable;
+        if (withLayerTable) {
+            bytes += '\x06';
+            Append(bytes, static_cast<std::int32_t>(m_layerTable.size()));
+            bytes += m_layerTable;
+        }
         bytes += m_entities;
         return bytes;
     }

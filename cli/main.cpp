@@ -3,10 +3,16 @@
 
 #include "common/Error.h"
 #include "common/TextFile.h"
+#include "drawing/SlopePlanReader.h"
+#include "drawing/TerrainReader.h"
+#include "output/CrossSections.h"
 #include "output/G2X.h"
 #include "output/Save.h"
+#include "output/SlopePlanOutput.h"
+#include "output/SurfaceOutput.h"
 #include "reports/ReportImport.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -161,24 +167,60 @@ void RemoveEarlierWorkFiles(const fs::path& temp) {
         RemoveQuietly(temp / name);
 }
 
-// The input being worked on, named with an error.
-std::string g_currentInput;
+// The file being worked on ("input: PATH" or "output: PATH"), named with an error.
+std::string g_context;
+
+// Reading and matching a large terrain model takes a while: its progress is shown on a terminal only.
+TerrainModel ReadTerrainWithProgress(const fs::path& path) {
+    if (!isatty(STDERR_FILENO))
+        return ReadTerrainModel(path);
+    int shown = -1;
+    const auto show = [&shown](const char* what, int percent) {
+        if (percent == shown)
+            return;
+        shown = percent;
+        std::cerr << '\r' << what << " %" << percent << std::flush;
+    };
+    TerrainModel model = ReadTerrainModel(
+        path, [&](int percent) { show("Eşleştiriliyor", percent); },
+        [&](std::uint64_t done, std::uint64_t total) {
+            show("Okunuyor", total == 0 ? 100 : static_cast<int>(done * 100 / total));
+        });
+    std::cerr << "\r\x1b[K" << std::flush;
+    return model;
+}
 
 int Convert(const Arguments& arguments, const fs::path& temp) {
-    g_currentInput.clear();
+    g_context = "input:";
     for (const fs::path& report : arguments.reports)
-        g_currentInput += (g_currentInput.empty() ? "" : ", ") + report.string();
+        g_context += (g_context.back() == ':' ? " " : ", ") + report.string();
     const Reports reports = ClassifyReports(arguments.reports);
     RemoveEarlierWorkFiles(temp);
     const fs::path documentPath = ConvertReports(reports.horizontal, reports.vertical, temp);
     const fs::path output = arguments.output.empty() ? DefaultOutput(documentPath) : arguments.output;
 
+    // The optional inputs act as the ticked options with their file chosen, in the conversion's order.
     ConversionOptions options;
-    if (!arguments.crossSections.empty() || !arguments.terrain.empty() || !arguments.slopePlan.empty())
-        throw Error("--cross-sections, --terrain and --slope-plan are not available yet");
+    if (!arguments.crossSections.empty()) {
+        g_context = "input: " + arguments.crossSections.string();
+        WriteCrossSections(arguments.crossSections, temp);
+        options.crossSections = true;
+    }
+    if (!arguments.terrain.empty()) {
+        g_context = "input: " + arguments.terrain.string();
+        WriteSurface(ReadTerrainWithProgress(arguments.terrain), temp);
+        options.surface = true;
+    }
+    if (!arguments.slopePlan.empty()) {
+        g_context = "input: " + arguments.slopePlan.string();
+        WriteSlopePlan(ReadSlopePlan(arguments.slopePlan), temp);
+        options.slopePlan = true;
+    }
 
+    g_context = "input: " + reports.horizontal.string() +
+                (reports.vertical.empty() ? "" : ", " + reports.vertical.string());
     const std::string document = G2X(temp, options);
-    g_currentInput = output.string();
+    g_context = "output: " + output.string();
     for (const fs::path& path : SaveResults(document, output, temp))
         std::cout << path.string() << '\n';
     return EXIT_SUCCESS;
@@ -215,8 +257,8 @@ int main(int argc, char** argv) {
         return Convert(arguments, temp.path());
     } catch (const std::exception& error) {
         std::cerr << "velkor-convert: " << error.what() << "\n";
-        if (!g_currentInput.empty())
-            std::cerr << "  input: " << g_currentInput << "\n";
+        if (!g_context.empty())
+            std::cerr << "  " << g_context << "\n";
         return EXIT_FAILURE;
     }
 }

@@ -1,0 +1,191 @@
+#include "common/TextFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velkor {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+const fs::path kExamples = VELKOR_EXAMPLES;
+
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "velkor-cli-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create " + pattern);
+        m_path = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    fs::path operator/(const std::string& name) const { return m_path / name; }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs velkor-convert with `arguments` and TMPDIR set to `tmpdir`; stderr is not a terminal.
+RunResult Convert(const std::vector<std::string>& arguments, const Folder& folder, const fs::path& tmpdir = {}) {
+    std::string command = "TMPDIR=" + Quoted((tmpdir.empty() ? folder.path() : tmpdir).string()) + " " +
+                          Quoted(VELKOR_CONVERT);
+    for (const auto& argument : arguments)
+        command += " " + Quoted(argument);
+    command += " >" + Quoted((folder / "stdout").string()) + " 2>" + Quoted((folder / "stderr").string());
+    const int status = std::system(command.c_str());
+    RunResult run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Bytes(folder / "stdout");
+    run.err = Bytes(folder / "stderr");
+    return run;
+}
+
+bool ExamplesPresent() {
+    return fs::exists(kExamples / "road-horizontal.cks") && fs::exists(kExamples / "road-vertical.cks");
+}
+
+TEST(VelkorConvert, ConvertsTheExampleRoadAndNamesWhatItWrote) {
+    if (!ExamplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    const fs::path tmpdir = folder / "tmpdir";
+    fs::create_directory(tmpdir);
+    const fs::path out = folder / "road.xml";
+    const RunResult run = Convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+                             "-o", out.string()},
+                            folder, tmpdir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, out.string() + "\n" + (folder / "road.gec").string() + "\n" +
+                           (folder / "aln_1road.gsi").string() + "\n" + (folder / "prf_1road.gsi").string() + "\n");
+    EXPECT_THAT(Bytes(out), StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_THAT(Bytes(out), HasSubstr("\t\t\t<Profile name=\"1\">\r\n"));
+    // The private work folder is gone.
+    EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(tmpdir), fs::directory_iterator()), IsEmpty());
+}
+
+TEST(VelkorConvert, AcceptsTheReportsInEitherOrderAndLeavesWorkFilesInTheGivenFolder) {
+    if (!ExamplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    const fs::path work = folder / "work";
+    const RunResult run = Convert({"--temp", work.string(), (kExamples / "road-vertical.cks").string(),
+                             (kExamples / "road-horizontal.cks").string(), "--output=" + (folder / "r.xml").string()},
+                            folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(work / "tmp.gec"));
+    EXPECT_FALSE(fs::exists(work / "aln.gsi")); // saved beside the document and removed
+    EXPECT_TRUE(fs::exists(folder / "prf_1r.gsi"));
+}
+
+TEST(VelkorConvert, JoinsCrossSectionsGivenOnTheCommandLine) {
+    if (!ExamplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    WriteFile(folder / "road.kse", "1 0 100.000 EKS\r\n0 -3.5 1.2 SA1\r\n0 3.5 1.25 SA1\r\n");
+    const RunResult run = Convert({(kExamples / "road-horizontal.cks").string(), "-o", (folder / "road.xml").string(),
+                             "--cross-sections", (folder / "road.kse").string()},
+                            folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(Bytes(folder / "road.xml"), HasSubstr("\t\t\t<CrossSects>\r\n\t\t\t\t<CrossSect sta=\"100.000\">"));
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* out;
+    const char* err;
+};
+
+TEST(VelkorConvert, AnswersHelpVersionAndWrongUse) {
+    const UsageCase cases[] = {
+        {"help", {"--help"}, 0, "Usage: velkor-convert", ""},
+        {"short help", {"-h"}, 0, "Usage: velkor-convert", ""},
+        {"version", {"--version"}, 0, "velkor-convert 1.0", ""},
+        {"no report", {}, 2, "", "velkor-convert: give the horizontal report"},
+        {"unknown option", {"--frobnicate", "a.cks"}, 2, "", "velkor-convert: unknown option --frobnicate"},
+        {"option without its file", {"a.cks", "-o"}, 2, "", "velkor-convert: option -o needs a file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        const RunResult run = Convert(c.arguments, folder);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_THAT(run.out, StartsWith(c.out));
+        EXPECT_THAT(run.err, StartsWith(c.err));
+    }
+}
+
+TEST(VelkorConvert, ReportsABadNumberWithTheInputAndFails) {
+    if (!ExamplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    std::string report = Bytes(kExamples / "road-horizontal.cks");
+    const auto at = report.find("498355.372");
+    ASSERT_NE(at, std::string::npos);
+    report.replace(at, 10, "498355.3x2");
+    const fs::path bad = folder / "bad.cks";
+    WriteFile(bad, report);
+    const RunResult run = Convert({bad.string(), "-o", (folder / "bad.xml").string()}, folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("'498355.3x2' is not a valid floating point value"));
+    EXPECT_THAT(run.err, HasSubstr(bad.string()));
+    EXPECT_FALSE(fs::exists(folder / "bad.xml"));
+}
+
+TEST(VelkorConvert, RefusesAFileThatIsNeitherReport) {
+    Folder folder;
+    WriteFile(folder / "notes.cks", "one\r\ntwo\r\nthree\r\n");
+    const RunResult run = Convert({(folder / "notes.cks").string()}, folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("Sadece Eleman Tablosu ve Düşey tanım kabul edilir."));
+}
+
+TEST(VelkorConvert, FailsWhenTheDocumentCannotBeWritten) {
+    if (!ExamplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    const RunResult run = Convert({(kExamples / "road-horizontal.cks").string(), "-o",
+                             (folder / "missing" / "road.xml").string()},
+                            folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("road.xml"));
+}
+
+} // namespace
+} // namespace velkor

@@ -1,0 +1,73 @@
+#include "app/InstanceLock.h"
+#include "app/Startup.h"
+#include "FakeServices.h"
+
+#include <gmock/gmock.h>
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velkor {
+namespace {
+
+using testing::FakeMessageSink;
+
+std::filesystem::path LockIn(const QTemporaryDir& folder) {
+    return std::filesystem::path(folder.path().toStdString()) / kInstanceName;
+}
+
+TEST(CheckSingleInstance, RefusesASecondCopyWithAWarning) {
+    QTemporaryDir folder;
+    FakeMessageSink first;
+    ASSERT_TRUE(CheckSingleInstance(first, LockIn(folder)));
+    EXPECT_TRUE(first.messages.empty());
+
+    FakeMessageSink second;
+    EXPECT_FALSE(CheckSingleInstance(second, LockIn(folder)));
+    ASSERT_EQ(second.messages.size(), 1u);
+    EXPECT_EQ(second.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(second.messages[0].caption, "Velkor");
+    EXPECT_EQ(second.messages[0].text, "Program running!");
+}
+
+TEST(CheckSingleInstance, ALockThatCannotBeCreatedIsAnAllocationError) {
+    QTemporaryDir folder;
+    FakeMessageSink sink;
+    EXPECT_FALSE(CheckSingleInstance(sink, LockIn(folder) / "missing-folder" / kInstanceName));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(sink.messages[0].caption, "Velkor");
+    EXPECT_EQ(sink.messages[0].text, "Error memory allocation.");
+}
+
+TEST(AcquireInstanceLock, VanishesWhenItsHolderIsKilled) {
+    QTemporaryDir folder;
+    const std::filesystem::path lock = LockIn(folder);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls from here: the child takes the lock, reports and waits to be killed.
+        const char held = AcquireInstanceLock(lock) == InstanceLockResult::Acquired ? 'y' : 'n';
+        (void)!write(ready[1], &held, 1);
+        for (;;)
+            pause();
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    EXPECT_EQ(AcquireInstanceLock(lock), InstanceLockResult::AlreadyRunning);
+
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(AcquireInstanceLock(lock), InstanceLockResult::Acquired);
+}
+
+} // namespace
+} // namespace velkor

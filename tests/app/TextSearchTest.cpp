@@ -1,0 +1,90 @@
+#include "app/TextSearch.h"
+
+#include <gmock/gmock.h>
+
+namespace velkor {
+namespace {
+
+// Offsets:  0 LineString, 11 Line_2, 19 Line (in xLine), 24 Line", 32 Line<, 39 Line (second line)
+const std::string kText = "LineString Line_2 xLine Line\"x\" Line<\r\nLine z";
+
+struct Case {
+    const char* name;
+    std::string pattern;
+    unsigned options;
+    TextSelection current;
+    SearchResult expected;
+};
+
+const unsigned kWhole = ssoWholeWord | ssoMatchCase;
+const Case kCases[] = {
+    {"whole text from the top finds the first occurrence", "Line", ssoEntireScope, {30, 30, 30}, {true, {0, 4, 4}}},
+    {"whole word skips LineString, Line_2 and xLine", "Line", kWhole | ssoEntireScope, {0, 0, 0}, {true, {24, 28, 28}}},
+    {"whole word accepts a blank before and a less-than sign after", "Line", kWhole, {25, 25, 25}, {true, {32, 36, 36}}},
+    {"whole word at a line start and before a blank", "Line", kWhole | ssoBackwards | ssoEntireScope, {0, 0, 0},
+     {true, {39, 43, 39}}},
+    {"backward from the caret takes the last match before it", "Line", kWhole | ssoBackwards, {39, 39, 39},
+     {true, {32, 36, 32}}},
+    {"backward needs the whole match before the caret", "Line", ssoBackwards, {34, 34, 34}, {true, {24, 28, 24}}},
+    {"from the caret the match must start at or after it", "Line", 0, {1, 1, 1}, {true, {11, 15, 15}}},
+    {"a match starting at the caret counts", "Line", 0, {11, 11, 11}, {true, {11, 15, 15}}},
+    {"letter case is ignored without match case", "LINE_2", ssoEntireScope, {0, 0, 0}, {true, {11, 17, 17}}},
+    {"match case refuses other letter case", "line", ssoMatchCase | ssoEntireScope, {5, 9, 9}, {false, {9, 9, 9}}},
+    {"selected only searches inside the selection", "Line", ssoSelectedOnly | ssoEntireScope, {12, 30, 30},
+     {true, {19, 23, 23}}},
+    {"selected only backward takes the last match in the selection", "Line",
+     ssoSelectedOnly | ssoEntireScope | ssoBackwards, {12, 30, 12}, {true, {24, 28, 24}}},
+    {"whole word looks at the characters beside the selection", "Line", kWhole | ssoSelectedOnly, {19, 23, 23},
+     {false, {23, 23, 23}}},
+    {"selected only without a selection searches the whole text", "Line", ssoSelectedOnly | ssoEntireScope,
+     {30, 30, 30}, {true, {0, 4, 4}}},
+    {"selected only without a selection still respects the caret", "Line", ssoSelectedOnly, {30, 30, 30},
+     {true, {32, 36, 36}}},
+    {"no match forward collapses to the selection end", "Lane", 0, {5, 9, 9}, {false, {9, 9, 9}}},
+    {"no match backward collapses to the selection start", "Lane", ssoBackwards, {5, 9, 9}, {false, {5, 5, 5}}},
+    {"a match never spans a line end", "<\r\nLine", ssoEntireScope, {0, 0, 0}, {false, {0, 0, 0}}},
+    {"the literal text is not a pattern", "L.ne", ssoEntireScope, {0, 0, 0}, {false, {0, 0, 0}}},
+    {"a text longer than the region finds nothing", "Line z", ssoSelectedOnly, {39, 43, 43}, {false, {43, 43, 43}}},
+};
+
+TEST(SearchReplace, FindsLiteralMatchesInTheRegion) {
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const SearchResult result = SearchReplace(kText, c.pattern, c.options, c.current);
+        EXPECT_EQ(result.found, c.expected.found);
+        EXPECT_EQ(result.selection.start, c.expected.selection.start);
+        EXPECT_EQ(result.selection.end, c.expected.selection.end);
+        EXPECT_EQ(result.selection.caret, c.expected.selection.caret);
+    }
+}
+
+TEST(SearchReplace, FoldsTurkishLettersThroughTheCodePage) {
+    const std::string text = "yol \xDE" "EH\xDD" "R yolu"; // "yol ŞEHİR yolu"
+    const SearchResult result = SearchReplace(text, "\xFE" "ehir", ssoEntireScope, {});
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ(result.selection, (TextSelection{4, 9, 9}));
+}
+
+TEST(SearchReplace, FromCaretStepsThroughEveryOccurrence) {
+    TextSelection selection{};
+    std::vector<std::size_t> starts;
+    for (int i = 0; i < 6; ++i) {
+        const SearchResult result = SearchReplace(kText, "Line", 0, selection);
+        if (!result.found)
+            break;
+        starts.push_back(result.selection.start);
+        selection = result.selection;
+    }
+    EXPECT_THAT(starts, ::testing::ElementsAre(0, 11, 19, 24, 32, 39));
+}
+
+TEST(SearchOptions, BuildsTheBitsFromTheRememberedSettings) {
+    SearchState state;
+    EXPECT_EQ(SearchOptions(state), unsigned(ssoEntireScope));
+    state.caseSensitive = state.wholeWords = state.backward = state.fromCaret = state.selectedOnly = true;
+    state.regularExpression = true;
+    EXPECT_EQ(SearchOptions(state), unsigned(ssoMatchCase | ssoWholeWord | ssoBackwards | ssoSelectedOnly));
+}
+
+} // namespace
+} // namespace velkor

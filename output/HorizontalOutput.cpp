@@ -139,6 +139,7 @@ private:
     void WriteStraight(const ElementLine& from, const ElementLine& to, const std::string& length) {
         const double dir = DegreesOfBearing(ParseNumber(from.easting), ParseNumber(from.northing),
                                             ParseNumber(to.easting), ParseNumber(to.northing));
+        CheckFinite(from, {dir});
         Xml(4, "<Line dir=\"" + FormatGeneral(dir) + " \" length=\"" + length + " \" staStart=\"" +
                    XmlEscape(from.station) + " \">");
         Xml(5, "<Start>" + PointText(from.northing, from.easting) + " </Start>");
@@ -231,9 +232,11 @@ private:
         radius = CheckedRadius(from, radius);
         const bool clockwise = *m_clockwise;
         const double length = SpiralLength(from);
+        // The exit straight runs from the spiral's end to the point after it; its direction is taken back.
         const ElementLine after = ReadElementLine(*afterEnd);
+        const double y2 = ParseNumber(after.easting), x2 = ParseNumber(after.northing);
         const double ye = ParseNumber(to.easting), xe = ParseNumber(to.northing);
-        const double back = DegreesOfBearing(ParseNumber(after.easting), ParseNumber(after.northing), ye, xe);
+        const double back = DegreesOfBearing(y2, x2, ye, xe);
         const Clothoid spiral = ClothoidPoint(radius, length, ye, xe, back);
         const double dirStart = *m_direction;
         const double dirEnd = clockwise ? dirStart + spiral.angle : dirStart - spiral.angle;

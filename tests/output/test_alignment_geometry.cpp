@@ -82,7 +82,7 @@ int CheckElements(const std::string& document) {
 }
 
 TEST(AlignmentGeometry, EndsFollowFromStartDirectionLengthRadiusAndDelta) {
-    for (const char* name : {"curve_right.gec", "curve_left.gec", "spirals_right.gec"}) {
+    for (const char* name : {"curve_right.gec", "curve_left.gec", "spirals_right.gec", "spirals_left.gec"}) {
         SCOPED_TRACE(name);
         WorkFolder temp;
         std::filesystem::copy_file(OutputFixture(name), temp / "tmp.gec");

@@ -32,6 +32,7 @@ const GoldenCase kGoldenCases[] = {
     {"right-hand curve", "curve_right.gec", "curve_right.xml", "curve_right.aln.gsi", nullptr},
     {"left-hand curve", "curve_left.gec", "curve_left.xml", "curve_left.aln.gsi", nullptr},
     {"entry spiral, curve, exit spiral", "spirals_right.gec", "spirals_right.xml", "spirals_right.aln.gsi", nullptr},
+    {"the same turning left", "spirals_left.gec", "spirals_left.xml", "spirals_left.aln.gsi", nullptr},
     {"profile with crest and sag", "profile.gec", "profile.xml", nullptr, "profile.prf.gsi"},
 };
 
@@ -215,6 +216,17 @@ TEST(G2X, WritesAnUnknownPointCodeAsTheKindBeforeIt) {
     const std::string document = G2X(temp.path(), {});
     EXPECT_NE(document.find("<Curve rot=\"cw\" chord=\"100 \" delta=\"60 \" dirEnd=\"120 \" dirStart=\"60 \" "
                             "length=\"104.72000000 \" radius=\"100 \" staStart=\"0204.720 \""),
+              std::string::npos);
+}
+
+TEST(G2X, TakesTheRadiusOfAnExitSpiralFromTheElementAfterItUnlessAStraightFollows) {
+    WorkFolder temp;
+    WriteFile(temp / "tmp.gec", WorkFile({"TF 0+000.000 1000.000 1000.000 0.000", "TC 0+100.000 1000.000 1100.000 100.000",
+                                          "CS 0+150.000 1020.000 1145.000 20.000 44.721 ORTA",
+                                          "TC 0+170.000 1030.000 1162.000 -300.000",
+                                          "PE 0+200.000 1040.000 1190.000 0.000"}));
+    const std::string document = G2X(temp.path(), {});
+    EXPECT_NE(document.find("<Spiral length=\"20.000 \" radiusEnd=\"INF\" radiusStart=\"300 \" rot=\"cw\" "),
               std::string::npos);
 }
 

@@ -44,7 +44,7 @@ TEST_F(LandXmlSchema, ExampleRoadDocumentIsValid) {
 }
 
 TEST_F(LandXmlSchema, DocumentsWithEveryElementKindAreValid) {
-    for (const char* name : {"curve_left.gec", "spirals_right.gec", "profile.gec"}) {
+    for (const char* name : {"curve_left.gec", "spirals_left.gec", "profile.gec"}) {
         SCOPED_TRACE(name);
         WorkFolder temp;
         std::filesystem::copy_file(test::OutputFixture(name), temp / "tmp.gec");

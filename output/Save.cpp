@@ -93,7 +93,8 @@ void SaveGsiParts(const std::vector<std::string>& records, const std::filesystem
 std::vector<std::filesystem::path> SaveResults(const std::string& document, const std::filesystem::path& chosen,
                                                const std::filesystem::path& tempPath) {
     std::vector<std::filesystem::path> written;
-    WriteFile(chosen, Cp1254ToUtf8(document));
+    // The document's lines, each ended by CR LF, in UTF-8 as its declaration says.
+    WriteFile(chosen, Cp1254ToUtf8(JoinLines(SplitLines(document))));
     written.push_back(chosen);
 
     const std::filesystem::path workFile = tempPath / "tmp.gec";

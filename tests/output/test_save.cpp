@@ -111,11 +111,11 @@ TEST(SaveResults, NamesEveryFileAfterTheChosenName) {
     SaveLines(temp / "aln.gsi", AlignmentRecords(1));
     SaveLines(temp / "prf.gsi", {GsiProfileHeader()});
     SaveLines(temp / "crs.gsi", {GsiCrossSectionHeader()});
-    // The document is saved as UTF-8.
-    EXPECT_THAT(SaveResults("<a>\xDE\xFD</a>\r\n", chosen, temp.path()),
+    // The document is saved as UTF-8, every line ended by CR LF.
+    EXPECT_THAT(SaveResults("<a>\xDE\xFD\n</a>", chosen, temp.path()),
                 ElementsAre(chosen, target / "site.xml.d" / "Road.gec", target / "site.xml.d" / "aln_1Road.gsi",
                             target / "site.xml.d" / "prf_1Road.gsi"));
-    EXPECT_EQ(FileBytes(chosen), "<a>\xC5\x9E\xC4\xB1</a>\r\n");
+    EXPECT_EQ(FileBytes(chosen), "<a>\xC5\x9E\xC4\xB1\r\n</a>\r\n");
     for (const char* name : {"aln.gsi", "prf.gsi", "crs.gsi"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(fs::exists(temp / name));

@@ -47,6 +47,15 @@ QFont PixelFont(const char* family, int pixels, QFont::StyleHint hint) {
     return font;
 }
 
+// The view takes font sizes in points: a character height in pixels at 96 dots per inch.
+QFont ViewFont(int pixels) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(pixels * 72.0 / 96.0);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
 } // namespace
 
 TForm1::TForm1(FileChooser& files, MessageSink& messages, std::filesystem::path tempPath, QWidget* parent)
@@ -109,14 +118,18 @@ void TForm1::createMenus() {
     Kaydet2->setEnabled(false);
     Search1->setEnabled(false);
 
-    for (QAction* item : {A1, A2})
-        connect(item, &QAction::triggered, this, &TForm1::A1Click);
-    for (QAction* item : {Kaydet1, Kaydet2})
-        connect(item, &QAction::triggered, this, &TForm1::Kaydet1Click);
-    for (QAction* item : {Search1, Search2})
-        connect(item, &QAction::triggered, this, &TForm1::Search1Click);
-    connect(Hakknda1, &QAction::triggered, this, &TForm1::Hakknda1Click);
-    connect(k1, &QAction::triggered, this, &TForm1::k1Click);
+    // Every command runs under the general error handler: an error is shown and the program goes on.
+    const auto bind = [this](QAction* item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] { RunGuarded(m_messages, this, [&] { (this->*handler)(); }); });
+    };
+    bind(A1, &TForm1::A1Click);
+    bind(A2, &TForm1::A1Click);
+    bind(Kaydet1, &TForm1::Kaydet1Click);
+    bind(Kaydet2, &TForm1::Kaydet1Click);
+    bind(Search1, &TForm1::Search1Click);
+    bind(Search2, &TForm1::Search1Click);
+    bind(Hakknda1, &TForm1::Hakknda1Click);
+    bind(k1, &TForm1::k1Click);
 }
 
 void TForm1::createView() {
@@ -128,7 +141,7 @@ void TForm1::createView() {
     layout->addWidget(ListBox1);
 
     auto* lexer = new QsciLexerXML(ListBox1);
-    const QFont text = PixelFont("Courier New", 13, QFont::Monospace);
+    const QFont text = ViewFont(13);
     lexer->setDefaultFont(text);
     lexer->setFont(text);
     ListBox1->setLexer(lexer);
@@ -138,7 +151,7 @@ void TForm1::createView() {
     ListBox1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     ListBox1->setMarginType(0, QsciScintilla::NumberMargin);
     ListBox1->setMarginLineNumbers(0, true);
-    ListBox1->setMarginsFont(PixelFont("Courier New", 11, QFont::Monospace));
+    ListBox1->setMarginsFont(ViewFont(11));
     ListBox1->setMarginWidth(1, 0);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this] { PopupMenu1->exec(QCursor::pos()); });
@@ -239,15 +252,14 @@ void TForm1::showDocument(const std::string& document) {
     ListBox1->setMarginWidth(0, QString(QString::number(lines).size() + 1, QLatin1Char('9')));
 }
 
+// Throws Error when a file cannot be written; the window then stays open.
 void TForm1::Kaydet1Click() {
-    RunGuarded(m_messages, this, [this] {
-        const QString chosen = m_files.saveFile(this, m_sd1);
-        if (chosen.isEmpty())
-            return;
-        SaveResults(m_document, ToPath(chosen), m_tempPath);
-        m_document.clear();
-        close();
-    });
+    const QString chosen = m_files.saveFile(this, m_sd1);
+    if (chosen.isEmpty())
+        return;
+    SaveResults(m_document, ToPath(chosen), m_tempPath);
+    m_document.clear();
+    close();
 }
 
 void TForm1::Search1Click() {

@@ -53,7 +53,8 @@ public:
     TForm2* Form2;
     TFNetcad* FNetcad;
 
-public slots:
+    // The commands; the menu items run them under the general error handler. "Aç" shows an error of
+    // the conversion itself; "Kaydet" throws Error when a file cannot be written.
     void A1Click();
     void Kaydet1Click();
     void Search1Click();

@@ -176,6 +176,16 @@ TEST(VelkorConvert, RefusesAFileThatIsNeitherReport) {
     EXPECT_THAT(run.err, HasSubstr("Sadece Eleman Tablosu ve Düşey tanım kabul edilir."));
 }
 
+TEST(VelkorConvert, NeedsTheHorizontalReport) {
+    if (!ExamplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    const RunResult run = Convert({(kExamples / "road-vertical.cks").string(), "-o", (folder / "v.xml").string()}, folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("Eleman tablosu (yatay güzergah raporu) verilmedi."));
+    EXPECT_FALSE(fs::exists(folder / "v.xml"));
+}
+
 TEST(VelkorConvert, FailsWhenTheDocumentCannotBeWritten) {
     if (!ExamplesPresent())
         GTEST_SKIP() << "no example road in " << kExamples;

@@ -174,12 +174,13 @@ std::string g_context;
 TerrainModel ReadTerrainWithProgress(const fs::path& path) {
     if (!isatty(STDERR_FILENO))
         return ReadTerrainModel(path);
-    int shown = -1;
+    std::string shown;
     const auto show = [&shown](const char* what, int percent) {
-        if (percent == shown)
+        const std::string text = std::string(what) + " %" + std::to_string(percent);
+        if (text == shown)
             return;
-        shown = percent;
-        std::cerr << '\r' << what << " %" << percent << std::flush;
+        shown = text;
+        std::cerr << '\r' << text << std::flush;
     };
     TerrainModel model = ReadTerrainModel(
         path, [&](int percent) { show("Eşleştiriliyor", percent); },

@@ -1,0 +1,95 @@
+#include "output/SlopePlanOutput.h"
+
+#include "common/Error.h"
+#include "common/TextFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace velkor {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) / "output";
+
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(SlopePlanText, AxisAndOnePolyline) {
+    SlopePlan plan;
+    plan.LB0 = {{"K_EKS", "500100.000 4400200.000 95.500"}};
+    plan.LB = {{"K_SEV", "S<1>&", {"0.000 0.000 10.000", "0.000 10.000 11.000", "20.000 10.000 12.500",
+                                    "20.000 -20.000 9.000"}}};
+    EXPECT_EQ(SlopePlanText(plan), Bytes(kFixtures / "slope_plan_axis_and_line.xml"));
+}
+
+TEST(SlopePlanText, EmptyPlanGivesEmptyText) { EXPECT_EQ(SlopePlanText({}), ""); }
+
+TEST(SlopePlanText, PolylinesWithoutAxisAndEmptyLabel) {
+    SlopePlan plan;
+    plan.LB = {{"K_A", "", {"1.000 2.000 3.000", "1.000 2.000 4.000"}}, {"K_B", "B", {"0.000 0.000 0.000", "3.000 4.000 0.000"}}};
+    const std::string text = SlopePlanText(plan);
+    EXPECT_EQ(text.rfind("\t\t<Alignment name=\"\" length=\"0.000000\" staStart=\"0.000000\">\r\n", 0), 0u) << text;
+    // Two equal vertices: direction 0 and length 0.
+    EXPECT_THAT(text, HasSubstr("\t\t\t\t<Line dir=\"0.000000\" length=\"0.000\" staStart=\"0.000\">\r\n"));
+    EXPECT_THAT(text, HasSubstr("\t\t<Alignment name=\"B\" length=\"5.000000\" staStart=\"0.000000\">\r\n"));
+    EXPECT_THAT(text, HasSubstr("<Line dir=\"36.869898\" length=\"5.000\" staStart=\"0.000\">"));
+    EXPECT_EQ(text.find("Ax"), std::string::npos);
+}
+
+TEST(SlopePlanText, DirectionsAndRoundedLengths) {
+    struct Case { const char* name; const char* from; const char* to; const char* line; };
+    const Case kCases[] = {
+        {"north", "0.000 0.000 0", "0.000 10.000 0", "dir=\"0.000000\" length=\"10.000\""},
+        {"east", "0.000 0.000 0", "10.000 0.000 0", "dir=\"90.000000\" length=\"10.000\""},
+        {"south", "0.000 0.000 0", "0.000 -10.000 0", "dir=\"180.000000\" length=\"10.000\""},
+        {"west", "0.000 0.000 0", "-10.000 0.000 0", "dir=\"270.000000\" length=\"10.000\""},
+        {"north-west", "0.000 0.000 0", "-10.000 10.000 0", "dir=\"315.000000\" length=\"14.142\""},
+        {"half at the third decimal goes to even", "0.000 0.000 0", "0.063 0.000 0", "length=\"0.063\""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SlopePlan plan;
+        plan.LB = {{"K_", "L", {c.from, c.to}}};
+        EXPECT_THAT(SlopePlanText(plan), HasSubstr(c.line));
+    }
+}
+
+TEST(SlopePlanText, StartAndEndAreNorthingFirstAsWritten) {
+    SlopePlan plan;
+    plan.LB0 = {{"K_EKS", "500100.250 4400200.125 95.000"}, {"K_EKS", "500110.250 4400200.125 96.000"}};
+    const std::string text = SlopePlanText(plan);
+    EXPECT_THAT(text, HasSubstr("\t\t\t\t\t<Start>4400200.125 500100.250 </Start>\r\n"
+                                "\t\t\t\t\t<End>4400200.125 500110.250 </End>\r\n"));
+    EXPECT_THAT(text, HasSubstr("<PVI>10.000 96.000</PVI>"));
+}
+
+TEST(SlopePlanText, VertexThatIsNotANumberStops) {
+    SlopePlan plan;
+    plan.LB = {{"K_", "L", {"1.000 NAN 3.000", "1.000 2.000 3.000"}}};
+    EXPECT_THAT([&] { SlopePlanText(plan); },
+                ThrowsMessage<ConversionError>(StrEq("'NAN' is not a valid floating point value")));
+}
+
+TEST(WriteSlopePlan, ExampleDrawing) {
+    const auto folder = std::filesystem::temp_directory_path() / "velkor_slope_plan_example";
+    std::filesystem::create_directories(folder);
+    WriteSlopePlan(ReadSlopePlan(std::filesystem::path(VELKOR_EXAMPLES) / "slope-plan.ncz"), folder);
+    const auto lines = ReadTextLines(folder / "tmps.xml");
+    std::filesystem::remove_all(folder);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "\t\t<Alignment name=\"Ax\" length=\"284.269000\" staStart=\"0.000000\">");
+}
+
+} // namespace
+} // namespace velkor

@@ -5,7 +5,8 @@
 namespace velkor {
 
 // The text with every occurrence of `from` replaced by `to`, letter case ignored over Windows-1254:
-// A/a ... Z/z, Ç/ç, Ğ/ğ, Ö/ö, Ş/ş, Ü/ü, and the four Turkish I forms I, ı, İ, i all count as one letter.
+// A/a ... Z/z, Ç/ç, Ğ/ğ, Ö/ö, Ş/ş, Ü/ü, and the four Turkish I forms I, ı, İ, i count as one
+// letter.
 std::string replaceIgnoringCase(const std::string& text, const std::string& from, const std::string& to);
 
 // The text with every `from` byte replaced by `to` (to == '\0': removed).

@@ -12,10 +12,10 @@ namespace {
 // Row markers, found with exact letters; later tests override earlier ones.
 const std::string kStartMarker = "P.B";
 const std::string kCurveValuesMarker = "L=";
-const std::string kIntersectionMarker = "\xDEK SOME";              // "ŞK SOME"
+const std::string kIntersectionMarker = "\xDEK SOME"; // "ŞK SOME"
 const std::string kEndMarker = "P.S";
-const std::string kEntryMarker = "\xDEK G\xDDR\xDD\xDE";           // "ŞK GİRİŞ"
-const std::string kExitMarker = "\xDEK \xC7IKI\xDE";               // "ŞK ÇIKIŞ"
+const std::string kEntryMarker = "\xDEK G\xDDR\xDD\xDE"; // "ŞK GİRİŞ"
+const std::string kExitMarker = "\xDEK \xC7IKI\xDE";     // "ŞK ÇIKIŞ"
 
 enum class RowKind { Other, Start, CurveValues, Intersection, End, CurveEntry, CurveExit };
 

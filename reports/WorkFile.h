@@ -19,7 +19,8 @@ inline constexpr const char* kCurveExitMarker = " \xC7IKI\xDE";     // " ÇIKIŞ
 // Parameter of straights and of the end line.
 inline constexpr const char* kZeroParameter = "0.000";
 
-// Width of every fixed column of the work file.
+// Width of every fixed column of the work file. A text of 15 characters or more is written whole
+// after one blank, shifting the columns after it.
 inline constexpr std::size_t kColumnWidth = 15;
 
 // Horizontal element line: two blanks, point code, then station, Y, X and parameter right-aligned in 15.

@@ -1,5 +1,5 @@
-#include "common/Error.h"
 #include "reports/HorizontalReport.h"
+#include "common/Error.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ const std::string kSeparator = "\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xB4";
 const std::string kEndRule = "\xC6\xCD\xCD\xCD\xD8\xCD\xCD\xB5";
 const std::string kStraight = "DO\xD0RU  "; // "DOĞRU"
 const std::string kSpiral = "KLOTO\xDD"
-                            "D";             // "KLOTOİD"
+                            "D"; // "KLOTOİD"
 
 // A report row: cells between column bars.
 std::string row(const Lines& cells) {
@@ -45,17 +45,17 @@ std::string endRow(const std::string& station, const std::string& y, const std::
 
 // Work-file element line, columns right-aligned in 15.
 std::string pad(const std::string& text) { return std::string(15 - text.size(), ' ') + text; }
-std::string line(const std::string& code, const std::string& station, const std::string& y, const std::string& x,
-                 const std::string& parameter) {
+std::string line(const std::string& code, const std::string& station, const std::string& y,
+                 const std::string& x, const std::string& parameter) {
     return "  " + code + pad(station) + pad(y) + pad(x) + pad(parameter);
 }
 
 const char* const kHeader = "// Horizontal  //";
 
 TEST(HorizontalReport, OneStraightFromStartToEnd) {
-    const Lines lines = report({kSeparator,
-                                row({kStraight, "TF", " 0+000.000 ", " 1000.000 ", " 2000.000 ", " L= 500.000 "}),
-                                kEndRule, endRow("0+500.000", "1000.000", "2500.000"), "\xC0\xC4\xD9"});
+    const Lines lines =
+        report({kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1000.000 ", " 2000.000 ", " L= 500.000 "}),
+                kEndRule, endRow("0+500.000", "1000.000", "2500.000"), "\xC0\xC4\xD9"});
     EXPECT_THAT(horizontalWorkLines(lines),
                 ElementsAre(kHeader, "{", line("TF", "0+000.000", "1000.000", "2000.000", "0.000"),
                             line("PE", "0+500.000", "1000.000", "2500.000", "0.000"), "}"));
@@ -66,13 +66,17 @@ TEST(HorizontalReport, StationsTakeTheKilometrePlusMetreForm) {
         const char* report;
         const char* work;
     };
-    const Case kCases[] = {{"1+234.5", "1+234.500"}, {"12+345.678", "12+345.678"}, {"0+5", "0+005.000"},
+    const Case kCases[] = {{"1+234.5", "1+234.500"},
+                           {"12+345.678", "12+345.678"},
+                           {"0+5", "0+005.000"},
                            {"0+000.0004", "0+000.000"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.report);
         const Lines lines =
-            report({kSeparator, row({kStraight, "TF", std::string(" ") + c.report + " ", " 1.0 ", " 2.0 ", " L= 5 "})});
-        EXPECT_THAT(horizontalWorkLines(lines), ElementsAre(kHeader, "{", line("TF", c.work, "1.0", "2.0", "0.000"), "}"));
+            report({kSeparator,
+                    row({kStraight, "TF", std::string(" ") + c.report + " ", " 1.0 ", " 2.0 ", " L= 5 "})});
+        EXPECT_THAT(horizontalWorkLines(lines),
+                    ElementsAre(kHeader, "{", line("TF", c.work, "1.0", "2.0", "0.000"), "}"));
     }
 }
 
@@ -99,9 +103,12 @@ TEST(HorizontalReport, ArcRadiusIsSignedByItsTurningSense) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         const Lines lines = report(
-            {kSeparator, row({"YAY    ", "SC", " 0+100.000 ", " 1000 ", " 2000 ", std::string(" R= ") + c.radius + " "}),
-             row({"Orta   ", "OR", " 0+150.000 ", std::string(" ") + c.p2y + " ", std::string(" ") + c.p2x + " ", ""}),
-             row({"Son    ", "  ", "           ", std::string(" ") + c.p3y + " ", std::string(" ") + c.p3x + " ", ""})});
+            {kSeparator,
+             row({"YAY    ", "SC", " 0+100.000 ", " 1000 ", " 2000 ", std::string(" R= ") + c.radius + " "}),
+             row({"Orta   ", "OR", " 0+150.000 ", std::string(" ") + c.p2y + " ",
+                  std::string(" ") + c.p2x + " ", ""}),
+             row({"Son    ", "  ", "           ", std::string(" ") + c.p3y + " ",
+                  std::string(" ") + c.p3x + " ", ""})});
         EXPECT_THAT(horizontalWorkLines(lines),
                     ElementsAre(kHeader, "{", line("SC", "0+100.000", "1000", "2000", c.parameter), "}"));
     }
@@ -121,8 +128,10 @@ TEST(HorizontalReport, StraightKindTakesZeroParameterWhateverItsCellHolds) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Lines lines = report({kSeparator, row({c.kind, "CT", " 0+100.000 ", " 1.0 ", " 2.0 ", c.cell})});
-        EXPECT_THAT(horizontalWorkLines(lines), ElementsAre(kHeader, "{", line("CT", "0+100.000", "1.0", "2.0", "0.000"), "}"));
+        const Lines lines =
+            report({kSeparator, row({c.kind, "CT", " 0+100.000 ", " 1.0 ", " 2.0 ", c.cell})});
+        EXPECT_THAT(horizontalWorkLines(lines),
+                    ElementsAre(kHeader, "{", line("CT", "0+100.000", "1.0", "2.0", "0.000"), "}"));
     }
 }
 
@@ -131,22 +140,27 @@ TEST(HorizontalReport, ParameterPrefixesGoInAnyLetterCase) {
         const char* name;
         const char* cell;
     };
-    const Case kCases[] = {{"L=", " L=  60.000 "}, {"l=", " l=  60.000 "}, {"glued to the number", " L=60.000"},
-                           {"R=", " R= 60.000 "}, {"r=", " r= 60.000 "}};
+    const Case kCases[] = {{"L=", " L=  60.000 "},
+                           {"l=", " l=  60.000 "},
+                           {"glued to the number", " L=60.000"},
+                           {"R=", " R= 60.000 "},
+                           {"r=", " r= 60.000 "}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Lines work;
-        appendElementSection(report({kSeparator, row({kSpiral, "TS", " 0+100.000 ", " 1.0 ", " 2.0 ", c.cell})}), work);
+        appendElementSection(
+            report({kSeparator, row({kSpiral, "TS", " 0+100.000 ", " 1.0 ", " 2.0 ", c.cell})}), work);
         EXPECT_THAT(work, ElementsAre(kHeader, "{", line("TS", "0+100.000", "1.0", "2.0", "60.000"), "}"));
     }
 }
 
 TEST(HorizontalReport, EndRowTurnsPsInAnyLetterCaseIntoPe) {
     // The "³PS³" marker closes this row; the lower-case code in front of it is written PE as well.
-    const Lines lines = report({kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1.0 ", " 2.0 ", ""}), kEndRule,
-                                row({"ps", " 0+500.000 ", " 1.0 ", " 502.0 ", "PS"})});
-    EXPECT_THAT(horizontalWorkLines(lines), ElementsAre(kHeader, "{", line("TF", "0+000.000", "1.0", "2.0", "0.000"),
-                                                        line("PE", "0+500.000", "1.0", "502.0", "0.000"), "}"));
+    const Lines lines = report({kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1.0 ", " 2.0 ", ""}),
+                                kEndRule, row({"ps", " 0+500.000 ", " 1.0 ", " 502.0 ", "PS"})});
+    EXPECT_THAT(horizontalWorkLines(lines),
+                ElementsAre(kHeader, "{", line("TF", "0+000.000", "1.0", "2.0", "0.000"),
+                            line("PE", "0+500.000", "1.0", "502.0", "0.000"), "}"));
 }
 
 TEST(HorizontalReport, EndRowAfterARowSeparatorIsReadAsAnElementRow) {
@@ -154,21 +168,26 @@ TEST(HorizontalReport, EndRowAfterARowSeparatorIsReadAsAnElementRow) {
     Lines work;
     appendElementSection(lines, work);
     // Kind "PS", point code "0500.000", station from the Y cell.
-    EXPECT_THAT(work, ElementsAre(kHeader, "{", "  0500.000" + pad("1+000.000") + pad("2500.000") + pad("") + pad(""), "}"));
+    EXPECT_THAT(work,
+                ElementsAre(kHeader, "{",
+                            "  0500.000" + pad("1+000.000") + pad("2500.000") + pad("") + pad(""), "}"));
     // The spiral pass then reads its empty X as a number.
     EXPECT_THAT([&] { horizontalWorkLines(lines); },
                 ThrowsMessage<ConversionError>(StrEq("'' is not a valid floating point value")));
 }
 
 TEST(HorizontalReport, ReportWithoutEndRowClosesAfterTheLastElement) {
-    const Lines lines = report({kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1.0 ", " 2.0 ", ""}), "\xC0\xC4\xD9"});
-    EXPECT_THAT(horizontalWorkLines(lines), ElementsAre(kHeader, "{", line("TF", "0+000.000", "1.0", "2.0", "0.000"), "}"));
+    const Lines lines =
+        report({kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1.0 ", " 2.0 ", ""}), "\xC0\xC4\xD9"});
+    EXPECT_THAT(horizontalWorkLines(lines),
+                ElementsAre(kHeader, "{", line("TF", "0+000.000", "1.0", "2.0", "0.000"), "}"));
 }
 
 TEST(HorizontalReport, LinesAfterTheEndRowAreNotRead) {
     const Lines lines = report({kEndRule, endRow("0+500.000", "1.0", "2.0"), kSeparator,
                                 row({kStraight, "TF", " 0+000.000 ", " 1.0 ", " 2.0 ", ""})});
-    EXPECT_THAT(horizontalWorkLines(lines), ElementsAre(kHeader, "{", line("PE", "0+500.000", "1.0", "2.0", "0.000"), "}"));
+    EXPECT_THAT(horizontalWorkLines(lines),
+                ElementsAre(kHeader, "{", line("PE", "0+500.000", "1.0", "2.0", "0.000"), "}"));
 }
 
 TEST(HorizontalReport, OnlyAThirdLineWithElemanMakesASection) {
@@ -180,9 +199,12 @@ TEST(HorizontalReport, OnlyAThirdLineWithElemanMakesASection) {
     const Case kCases[] = {
         {"empty report", {}, {}},
         {"two lines", {"ELEMAN TABLOSU", "ELEMAN"}, {}},
-        {"third line without ELEMAN", {"", "", "Eleman tablosu", kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1 ", " 2 ", ""})}, {}},
+        {"third line without ELEMAN",
+         {"", "", "Eleman tablosu", kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1 ", " 2 ", ""})},
+         {}},
         {"header only", {"", "", "ELEMAN"}, {kHeader, "{", "}"}},
-        {"ELEMAN without bars is enough", {"", "", "  ELEMAN  NK", kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1 ", " 2 ", ""})},
+        {"ELEMAN without bars is enough",
+         {"", "", "  ELEMAN  NK", kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1 ", " 2 ", ""})},
          {kHeader, "{", line("TF", "0+000.000", "1", "2", "0.000"), "}"}},
     };
     for (const auto& c : kCases) {
@@ -201,10 +223,13 @@ TEST(HorizontalReport, FailingRowKeepsTheLinesBeforeIt) {
     const std::string arc = row({"YAY    ", "TC", " 0+100.000 ", " 1000 ", " 2100 ", " R= 350.000 "});
     const std::string middle = row({"Orta   ", "OR", " 0+150.000 ", " 1010 ", " 2150 ", ""});
     const Case kCases[] = {
-        {"station that is no number", {kSeparator, row({kStraight, "CT", " 0+1O0.000 ", " 1 ", " 2 ", ""})},
+        {"station that is no number",
+         {kSeparator, row({kStraight, "CT", " 0+1O0.000 ", " 1 ", " 2 ", ""})},
          "'01O0.000' is not a valid floating point value"},
         {"arc row at the very end", {kSeparator, arc}, "'' is not a valid floating point value"},
-        {"arc without its second continuation line", {kSeparator, arc, middle}, "'' is not a valid floating point value"},
+        {"arc without its second continuation line",
+         {kSeparator, arc, middle},
+         "'' is not a valid floating point value"},
         {"separator as the last line", {kSeparator}, "'' is not a valid floating point value"},
         {"arc radius that is no number",
          {kSeparator, row({"YAY    ", "TC", " 0+100.000 ", " 1000 ", " 2100 ", " R= 35O "}), middle,
@@ -241,17 +266,26 @@ TEST(SpiralPass, SpiralLinesTakeTheClothoidParameterOfTheAdjacentArc) {
         const char* a;
     };
     const Case kCases[] = {
-        {"TS before an arc of -350", {line("TS", "0+000.000", "1", "2", "60"), line("SC", "0+060.000", "3", "4", "-350.000")}, 0,
+        {"TS before an arc of -350",
+         {line("TS", "0+000.000", "1", "2", "60"), line("SC", "0+060.000", "3", "4", "-350.000")},
+         0,
          "144.914"},
-        {"TS before an arc of -500", {line("TS", "0+000.000", "1", "2", "80.000"), line("SC", "0+080.000", "3", "4", "-500.000")}, 0,
+        {"TS before an arc of -500",
+         {line("TS", "0+000.000", "1", "2", "80.000"), line("SC", "0+080.000", "3", "4", "-500.000")},
+         0,
          "200.000"},
-        {"SS takes the next line", {line("SS", "0+000.000", "1", "2", "50.000"), line("SC", "0+050.000", "3", "4", "200.000")}, 0,
+        {"SS takes the next line",
+         {line("SS", "0+000.000", "1", "2", "50.000"), line("SC", "0+050.000", "3", "4", "200.000")},
+         0,
          "100.000"},
         {"CS takes the previous line",
          {line("SC", "0+000.000", "3", "4", "450.000"), line("CS", "0+100.000", "1", "2", "50.000"),
           line("CT", "0+150.000", "5", "6", "0.000")},
-         1, "150.000"},
-        {"TS before the end line", {line("TS", "0+000.000", "1", "2", "60.000"), line("PE", "0+060.000", "3", "4", "0.000")}, 0,
+         1,
+         "150.000"},
+        {"TS before the end line",
+         {line("TS", "0+000.000", "1", "2", "60.000"), line("PE", "0+060.000", "3", "4", "0.000")},
+         0,
          "0.000"},
     };
     for (const auto& c : kCases) {
@@ -265,9 +299,10 @@ TEST(SpiralPass, SpiralLinesTakeTheClothoidParameterOfTheAdjacentArc) {
 }
 
 TEST(SpiralPass, OtherLinesStayAsTheyAre) {
-    const Lines elements{line("TF", "0+000.000", "1", "2", "0.000"), line("TC", "0+100.000", "3", "4", "-350.000"),
-                         line("ts", "0+200.000", "5", "6", "60.000"), line("CT", "0+300.000", "7", "8", "0.000"),
-                         line("PE", "0+400.000", "9", "10", "0.000")};
+    const Lines elements{
+        line("TF", "0+000.000", "1", "2", "0.000"), line("TC", "0+100.000", "3", "4", "-350.000"),
+        line("ts", "0+200.000", "5", "6", "60.000"), line("CT", "0+300.000", "7", "8", "0.000"),
+        line("PE", "0+400.000", "9", "10", "0.000")};
     Lines work = section(elements);
     completeSpiralLines(work);
     EXPECT_EQ(work, section(elements));
@@ -284,8 +319,12 @@ TEST(SpiralPass, StopsOnANeighbourWithoutASingleNumberAfterFourFields) {
          {line("TS", "0+000.000", "1", "2", "60.000"), line("CS", "0+060.000", "3", "4", "60.000"),
           line("PE", "0+120.000", "5", "6", "0.000")},
          "'        60.000         60.000 ORTA' is not a valid floating point value"},
-        {"TS as the last element line", {line("TS", "0+000.000", "1", "2", "60.000")}, "'' is not a valid floating point value"},
-        {"CS as the first element line", {line("CS", "0+000.000", "1", "2", "60.000")}, "'' is not a valid floating point value"},
+        {"TS as the last element line",
+         {line("TS", "0+000.000", "1", "2", "60.000")},
+         "'' is not a valid floating point value"},
+        {"CS as the first element line",
+         {line("CS", "0+000.000", "1", "2", "60.000")},
+         "'' is not a valid floating point value"},
         {"coordinate of any line that is no number",
          {line("TF", "0+000.000", "1O", "2", "0.000"), line("PE", "0+100.000", "3", "4", "0.000")},
          "'1O' is not a valid floating point value"},
@@ -298,8 +337,10 @@ TEST(SpiralPass, StopsOnANeighbourWithoutASingleNumberAfterFourFields) {
 }
 
 TEST(SpiralPass, NegativeSpiralLengthIsAnInvalidOperation) {
-    Lines work = section({line("TS", "0+000.000", "1", "2", "-60.000"), line("SC", "0+060.000", "3", "4", "350.000")});
-    EXPECT_THAT([&] { completeSpiralLines(work); }, ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
+    Lines work =
+        section({line("TS", "0+000.000", "1", "2", "-60.000"), line("SC", "0+060.000", "3", "4", "350.000")});
+    EXPECT_THAT([&] { completeSpiralLines(work); },
+                ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "reports/ReportImport.h"
 #include "common/Error.h"
 #include "reports/DocumentPath.h"
-#include "reports/ReportImport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,8 +60,8 @@ class ReportImport : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_temp = fs::temp_directory_path() /
-                 ("velkor-reports-" + std::to_string(::getpid()) + "-" + info->name());
+        m_temp =
+            fs::temp_directory_path() / ("velkor-reports-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(m_temp);
         fs::create_directories(m_temp);
     }
@@ -95,7 +95,8 @@ TEST_F(ReportImport, ClassifiesReportsByTheirThirdLine) {
 TEST_F(ReportImport, ClassifyingAShortOrMissingFileIsAnError) {
     EXPECT_THAT([] { ClassifyReport(kFixtures / "two_lines.cks"); },
                 ThrowsMessage<Error>(StrEq("List index out of bounds (2)")));
-    EXPECT_THAT([&] { ClassifyReport(m_temp / "missing.cks"); }, ThrowsMessage<Error>(HasSubstr("Cannot open file")));
+    EXPECT_THAT([&] { ClassifyReport(m_temp / "missing.cks"); },
+                ThrowsMessage<Error>(HasSubstr("Cannot open file")));
 }
 
 TEST_F(ReportImport, DocumentPathChangesCksInTheFileNameOnly) {
@@ -142,7 +143,8 @@ TEST_F(ReportImport, BothReportsGiveBothSectionsAndLeaveTheVerticalCopy) {
 }
 
 TEST_F(ReportImport, ExampleRoadGivesTheHandBuiltWorkFile) {
-    const fs::path document = ConvertReports(kExamples / "road-horizontal.cks", kExamples / "road-vertical.cks", m_temp);
+    const fs::path document =
+        ConvertReports(kExamples / "road-horizontal.cks", kExamples / "road-vertical.cks", m_temp);
     EXPECT_EQ(document, kExamples / "road-horizontal.gec");
     EXPECT_EQ(readBytes(workFile()), readBytes(kFixtures / "road_example.gec"));
 }
@@ -155,27 +157,37 @@ TEST_F(ReportImport, FailingElementRowLeavesTheLinesWrittenBeforeIt) {
         std::vector<std::string> workFile;
     };
     const Case kCases[] = {
-        {"station that is no number", "bad_station_third_row.cks", "'01O0.000' is not a valid floating point value",
+        {"station that is no number",
+         "bad_station_third_row.cks",
+         "'01O0.000' is not a valid floating point value",
          {"// Horizontal  //", "{", "  TF      0+000.000       1000.000       2000.000          0.000",
           "  TS      0+100.000       1000.000       2100.000         60.000"}},
-        {"arc row without its continuation lines", "truncated_arc_at_end.cks", "'' is not a valid floating point value",
-         {"// Horizontal  //", "{", "  TF      0+000.000       1000.000       2000.000          0.000"}},
-        {"spiral pass: exit spiral without an arc before it", "exit_spiral_first.cks",
+        {"arc row without its continuation lines",
+         "truncated_arc_at_end.cks",
          "'' is not a valid floating point value",
-         {"// Horizontal  //", "{", "  CS      0+000.000       1000.000       2000.000         60.000", kEndLine, "}"}},
+         {"// Horizontal  //", "{", "  TF      0+000.000       1000.000       2000.000          0.000"}},
+        {"spiral pass: exit spiral without an arc before it",
+         "exit_spiral_first.cks",
+         "'' is not a valid floating point value",
+         {"// Horizontal  //", "{", "  CS      0+000.000       1000.000       2000.000         60.000",
+          kEndLine, "}"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THAT([&] { ConvertReports(kFixtures / c.report, kFixtures / "vertical_one_curve.cks", m_temp); },
-                    ThrowsMessage<ConversionError>(StrEq(c.message)));
+        EXPECT_THAT(
+            [&] { ConvertReports(kFixtures / c.report, kFixtures / "vertical_one_curve.cks", m_temp); },
+            ThrowsMessage<ConversionError>(StrEq(c.message)));
         EXPECT_EQ(readBytes(workFile()), crlf(c.workFile));
         EXPECT_EQ(readBytes(reportCopy()), readBytes(kFixtures / c.report));
     }
 }
 
 TEST_F(ReportImport, FailingVerticalReportLeavesTheHorizontalSection) {
-    EXPECT_THAT([&] { ConvertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_bad_station.cks", m_temp); },
-                ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));
+    EXPECT_THAT(
+        [&] {
+            ConvertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_bad_station.cks", m_temp);
+        },
+        ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));
     EXPECT_EQ(readBytes(workFile()), crlf(kStraightSection));
 }
 

@@ -31,7 +31,11 @@ TEST(ReportText, ReplaceIgnoringCaseFoldsWindows1254Letters) {
 }
 
 TEST(ReportText, ReplaceByteReplacesOrRemoves) {
-    EXPECT_EQ(replaceByte("\xB3" "a\xB3" "b\xB3", '\xB3', ' '), " a b ");
+    EXPECT_EQ(replaceByte("\xB3"
+                          "a\xB3"
+                          "b\xB3",
+                          '\xB3', ' '),
+              " a b ");
     EXPECT_EQ(replaceByte("0+123.456+", '+', '\0'), "0123.456");
 }
 

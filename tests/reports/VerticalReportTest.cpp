@@ -1,5 +1,5 @@
-#include "common/Error.h"
 #include "reports/VerticalReport.h"
+#include "common/Error.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,21 +17,21 @@ using ::testing::ThrowsMessage;
 using Lines = std::vector<std::string>;
 
 const std::string kBar = "\xB3";
-const std::string kEntry = "\xDEK G\xDDR\xDD\xDE";  // "ŞK GİRİŞ"
-const std::string kExit = "\xDEK \xC7IKI\xDE";      // "ŞK ÇIKIŞ"
-const std::string kSome = "\xDEK SOME";             // "ŞK SOME"
+const std::string kEntry = "\xDEK G\xDDR\xDD\xDE"; // "ŞK GİRİŞ"
+const std::string kExit = "\xDEK \xC7IKI\xDE";     // "ŞK ÇIKIŞ"
+const std::string kSome = "\xDEK SOME";            // "ŞK SOME"
 
 // A report row: point name, station, elevation, grade between column bars.
 std::string row(const std::string& name, const std::string& station, const std::string& elevation,
                 const std::string& grade = "") {
-    return kBar + " " + name + " " + kBar + " " + station + " " + kBar + " " + elevation + " " + kBar + " " + grade +
-           " " + kBar;
+    return kBar + " " + name + " " + kBar + " " + station + " " + kBar + " " + elevation + " " + kBar + " " +
+           grade + " " + kBar;
 }
 std::string values(const std::string& text) { return kBar + "          " + kBar + " " + text + " " + kBar; }
 
 std::string pad(const std::string& text) { return std::string(15 - text.size(), ' ') + text; }
-std::string point(const std::string& station, const std::string& elevation, const std::string& length = "0.000",
-                  const std::string& value = "0.000") {
+std::string point(const std::string& station, const std::string& elevation,
+                  const std::string& length = "0.000", const std::string& value = "0.000") {
     return station + pad(elevation) + pad(length) + pad(value) + " MENE";
 }
 std::string entry(const std::string& station, const std::string& elevation) {
@@ -43,7 +43,8 @@ std::string exit(const std::string& station, const std::string& elevation) {
 
 // Start at 0+000, one curve around 0+200 with the given values row and grades, end at 0+500.
 Lines oneCurve(const std::string& valuesRow, const std::string& entryGrade, const std::string& exitGrade) {
-    return {"D\xDC\xDE" "EY TANIM",
+    return {"D\xDC\xDE"
+            "EY TANIM",
             kBar + "  Nokta  " + kBar + "  Km  " + kBar + " Kot " + kBar + "  E\xF0im (%)  " + kBar,
             row("P.B", "0+000.000", "100.000", entryGrade),
             row(kEntry, "0+150.000", "103.750", entryGrade),
@@ -55,9 +56,10 @@ Lines oneCurve(const std::string& valuesRow, const std::string& entryGrade, cons
 
 TEST(VerticalReport, OneCurveGivesEntryIntersectionAndExitLines) {
     EXPECT_THAT(verticalWorkLines(oneCurve(values("L= 100.000  K= 25.000"), "2.500", "-1.500")),
-                ElementsAre("// Vertical //", "{", point("0+000.000", "100.000"), entry("0+150.000", "103.750"),
-                            point("0+200.000", "105.000", "100.000", "-2500.000"), exit("0+250.000", "104.250"),
-                            point("0+500.000", "100.500"), "}"));
+                ElementsAre("// Vertical //", "{", point("0+000.000", "100.000"),
+                            entry("0+150.000", "103.750"),
+                            point("0+200.000", "105.000", "100.000", "-2500.000"),
+                            exit("0+250.000", "104.250"), point("0+500.000", "100.500"), "}"));
 }
 
 TEST(VerticalReport, CurveValueIsNegativeOnlyWhenTheGradeFalls) {
@@ -75,7 +77,8 @@ TEST(VerticalReport, CurveValueIsNegativeOnlyWhenTheGradeFalls) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Lines work = verticalWorkLines(oneCurve(values("L= 100.000  K= 25.000"), c.entryGrade, c.exitGrade));
+        const Lines work =
+            verticalWorkLines(oneCurve(values("L= 100.000  K= 25.000"), c.entryGrade, c.exitGrade));
         ASSERT_EQ(work.size(), 8u);
         EXPECT_EQ(work[4], point("0+200.000", "105.000", "100.000", c.value));
     }
@@ -114,21 +117,19 @@ TEST(VerticalReport, IntersectionWithoutCurveRowsIsNeverWritten) {
                        row(kExit, "0+250.000", "104.250", "2.000"),
                        row("P.S", "0+500.000", "110.000")};
     EXPECT_THAT(verticalWorkLines(report),
-                ElementsAre("// Vertical //", "{", point("0+000.000", "100.000"), entry("0+150.000", "103.750"),
-                            point("0+200.000", "105.000", "100.000", "2500.000"), exit("0+250.000", "104.250"),
-                            point("0+500.000", "110.000"), "}"));
+                ElementsAre("// Vertical //", "{", point("0+000.000", "100.000"),
+                            entry("0+150.000", "103.750"),
+                            point("0+200.000", "105.000", "100.000", "2500.000"),
+                            exit("0+250.000", "104.250"), point("0+500.000", "110.000"), "}"));
 }
 
 TEST(VerticalReport, NextCurveKeepsTheLengthButNotTheValue) {
-    const Lines report{row("P.B", "0+000.000", "100.000"),
-                       row(kEntry, "0+150.000", "103.750", "1.000"),
-                       row(kSome, "0+200.000", "105.000"),
-                       values("L= 100.000  K= 25.000"),
-                       row(kExit, "0+250.000", "104.250", "2.000"),
-                       row(kEntry, "0+350.000", "106.250", "2.000"),
-                       row(kSome, "0+400.000", "107.250"),
-                       row(kExit, "0+450.000", "108.750", "3.000"),
-                       row("P.S", "0+500.000", "110.250")};
+    const Lines report{
+        row("P.B", "0+000.000", "100.000"),          row(kEntry, "0+150.000", "103.750", "1.000"),
+        row(kSome, "0+200.000", "105.000"),          values("L= 100.000  K= 25.000"),
+        row(kExit, "0+250.000", "104.250", "2.000"), row(kEntry, "0+350.000", "106.250", "2.000"),
+        row(kSome, "0+400.000", "107.250"),          row(kExit, "0+450.000", "108.750", "3.000"),
+        row("P.S", "0+500.000", "110.250")};
     const Lines work = verticalWorkLines(report);
     ASSERT_EQ(work.size(), 11u);
     EXPECT_EQ(work[4], point("0+200.000", "105.000", "100.000", "2500.000"));
@@ -143,14 +144,13 @@ TEST(VerticalReport, LaterMarkersOverrideEarlierOnes) {
         std::string elevation;
     };
     const Case kCases[] = {
-        {"L= with an intersection point", row(kSome, "0+200.000", "105.000", "L= 80.000"), "0+200.000", "105.000"},
+        {"L= with an intersection point", row(kSome, "0+200.000", "105.000", "L= 80.000"), "0+200.000",
+         "105.000"},
         {"P.B with an intersection point", row(kSome, "0+200.000", "105.000", "P.B"), "0+200.000", "105.000"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Lines report{row("P.B", "0+000.000", "100.000"),
-                           values("L= 100.000  K= 25.000"),
-                           c.row,
+        const Lines report{row("P.B", "0+000.000", "100.000"), values("L= 100.000  K= 25.000"), c.row,
                            row(kEntry, "0+150.000", "103.750", "1.000"),
                            row(kExit, "0+250.000", "104.250", "2.000")};
         const Lines work = verticalWorkLines(report);
@@ -188,13 +188,17 @@ TEST(VerticalReport, ExitMarkerInAnyLetterCaseLeavesTheGrade) {
 }
 
 TEST(VerticalReport, ColumnBarsAndPlusSignsGoWithoutLeavingABlank) {
-    EXPECT_THAT(verticalWorkLines({kBar + "P.B" + kBar + "0+0" + kBar + "10.000 " + kBar + "10" + kBar + "0.5" + kBar}),
+    EXPECT_THAT(verticalWorkLines(
+                    {kBar + "P.B" + kBar + "0+0" + kBar + "10.000 " + kBar + "10" + kBar + "0.5" + kBar}),
                 ElementsAre("// Vertical //", "{", point("0+010.000", "100.5"), "}"));
 }
 
 TEST(VerticalReport, EmptyReportGivesAnEmptySection) {
     EXPECT_THAT(verticalWorkLines({}), ElementsAre("// Vertical //", "{", "}"));
-    EXPECT_THAT(verticalWorkLines({"D\xDC\xDE" "EY TANIM", "", "Kot"}), ElementsAre("// Vertical //", "{", "}"));
+    EXPECT_THAT(verticalWorkLines({"D\xDC\xDE"
+                                   "EY TANIM",
+                                   "", "Kot"}),
+                ElementsAre("// Vertical //", "{", "}"));
 }
 
 TEST(VerticalReport, FieldsThatAreNoNumbersStopTheReader) {
@@ -206,15 +210,19 @@ TEST(VerticalReport, FieldsThatAreNoNumbersStopTheReader) {
     const Case kCases[] = {
         {"station", row("P.B", "0+1O0.000", "100.000"), "'01O0.000' is not a valid floating point value"},
         {"start without station", row("P.B", "", ""), "'' is not a valid floating point value"},
-        {"K followed by another number", "L= 100.000 K= 25.000 3.000", "' 25.000 3.000' is not a valid floating point value"},
+        {"K followed by another number", "L= 100.000 K= 25.000 3.000",
+         "' 25.000 3.000' is not a valid floating point value"},
         {"entry grade with a unit", row(kEntry, "0+150.000", "103.750", "2.5%"),
          "' 2.5% ' is not a valid floating point value"},
         {"exit without grade", kExit + " 0+250.000 104.250", "'' is not a valid floating point value"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THAT([&] { verticalWorkLines({row("P.B", "0+000.000", "100.000"), c.row}); },
-                    ThrowsMessage<ConversionError>(StrEq(c.message)));
+        EXPECT_THAT(
+            [&] {
+                verticalWorkLines({row("P.B", "0+000.000", "100.000"), c.row});
+            },
+            ThrowsMessage<ConversionError>(StrEq(c.message)));
     }
 }
 

@@ -1,5 +1,5 @@
-#include "common/TextFields.h"
 #include "reports/WorkFile.h"
+#include "common/TextFields.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,11 @@ TEST(WorkFile, VerticalLinesHaveNoLeadingBlanks) {
         std::string expected;
     };
     const Case kCases[] = {
-        {"profile point", kProfilePointMarker,
-         "0+200.000        105.000        100.000      -2500.000 MENE"},
-        {"curve entry", kCurveEntryMarker, "0+200.000        105.000        100.000      -2500.000 G\xDDR\xDD\xDE"},
-        {"curve exit", kCurveExitMarker, "0+200.000        105.000        100.000      -2500.000 \xC7IKI\xDE"},
+        {"profile point", kProfilePointMarker, "0+200.000        105.000        100.000      -2500.000 MENE"},
+        {"curve entry", kCurveEntryMarker,
+         "0+200.000        105.000        100.000      -2500.000 G\xDDR\xDD\xDE"},
+        {"curve exit", kCurveExitMarker,
+         "0+200.000        105.000        100.000      -2500.000 \xC7IKI\xDE"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +75,8 @@ TEST(WorkFile, FieldsThatFillTheColumnKeepABlankBeforeThem) {
 }
 
 TEST(WorkFile, LongVerticalFieldsStaySplittable) {
-    std::string line = verticalLine("0+200.000", "1234567890.12345", "100.000", "-2500.000", kProfilePointMarker);
+    std::string line =
+        verticalLine("0+200.000", "1234567890.12345", "100.000", "-2500.000", kProfilePointMarker);
     EXPECT_EQ(line, "0+200.000 1234567890.12345        100.000      -2500.000 MENE");
     for (const char* field : {"0+200.000", "1234567890.12345", "100.000", "-2500.000", "MENE"})
         EXPECT_EQ(NextField(line), field);

@@ -240,5 +240,11 @@ TEST_F(ReportImport, UnwritableWorkFileIsReported) {
                 ThrowsMessage<Error>(HasSubstr("Cannot create file")));
 }
 
+TEST_F(ReportImport, FailingRowIsReportedAlsoWhenTheWorkFileCannotBeWritten) {
+    fs::create_directories(workFile());
+    EXPECT_THAT([&] { ConvertReports(kFixtures / "bad_station_third_row.cks", "", m_temp); },
+                ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));
+}
+
 } // namespace
 } // namespace velkor

@@ -10,7 +10,7 @@
 #include "app/TForm2.h"
 #include "app/TFormCksGec.h"
 #include "app/TTextSearchDialog.h"
-#include "app/ViewPositions.h"
+#include "app/ViewText.h"
 #include "common/Encoding.h"
 #include "common/TextFile.h"
 #include "output/CrossSections.h"
@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,12 +49,13 @@ QFont PixelFont(const char* family, int pixels, QFont::StyleHint hint) {
     return font;
 }
 
-// The view takes font sizes in points: a character height in pixels at 96 dots per inch.
+// Courier New, or the system's fixed-pitch font where it is missing. The view takes font sizes in
+// points: a character height in pixels at 96 dots per inch.
 QFont ViewFont(int pixels) {
     QFont font(QStringLiteral("Courier New"));
+    if (!QFontInfo(font).exactMatch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(pixels * 72.0 / 96.0);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
     return font;
 }
 
@@ -241,7 +244,8 @@ void TForm1::G2X() {
 // The view gets the text in one piece: a 100 MB document must not be appended line by line.
 void TForm1::showDocument(const std::string& document) {
     m_document = document;
-    const std::string utf8 = Cp1254ToUtf8(m_document);
+    m_positions = ViewPositionMap(m_document);
+    const std::string utf8 = ToViewText(m_document);
     ListBox1->setReadOnly(false);
     ListBox1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     ListBox1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
@@ -288,7 +292,7 @@ void TForm1::Search1Click() {
 // Positions of the view (UTF-8 bytes) are mapped to the document's Windows-1254 bytes and back.
 void TForm1::searchView() {
     auto position = [this](unsigned message) {
-        return Cp1254Position(m_document, static_cast<std::size_t>(ListBox1->SendScintilla(message)));
+        return m_positions.cp1254Position(m_document, static_cast<std::size_t>(ListBox1->SendScintilla(message)));
     };
     const TextSelection current{position(QsciScintillaBase::SCI_GETSELECTIONSTART),
                                 position(QsciScintillaBase::SCI_GETSELECTIONEND),
@@ -299,8 +303,9 @@ void TForm1::searchView() {
         m_messages.beep();
     const TextSelection& s = result.selection;
     const std::size_t anchor = s.caret == s.start ? s.end : s.start;
-    ListBox1->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(Utf8Position(m_document, anchor)),
-                            static_cast<long>(Utf8Position(m_document, s.caret)));
+    ListBox1->SendScintilla(QsciScintillaBase::SCI_SETSEL,
+                            static_cast<unsigned long>(m_positions.utf8Position(m_document, anchor)),
+                            static_cast<long>(m_positions.utf8Position(m_document, s.caret)));
 }
 
 void TForm1::Hakknda1Click() {

@@ -2,6 +2,7 @@
 
 #include "app/FileChooser.h"
 #include "app/TextSearch.h"
+#include "app/ViewText.h"
 
 #include <QMainWindow>
 
@@ -77,6 +78,7 @@ private:
     MessageSink& m_messages;
     std::filesystem::path m_tempPath;
     std::string m_document;
+    ViewPositionMap m_positions; // of m_document
     FileRequest m_sd1;
     SearchState m_search;
     bool m_activated = false;

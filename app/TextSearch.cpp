@@ -3,6 +3,8 @@
 #include "common/Encoding.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <optional>
 
 namespace velkor {
@@ -19,20 +21,16 @@ bool IsWholeWord(const std::string& text, std::size_t start, std::size_t end) {
     return before && after;
 }
 
-bool MatchesAt(const std::string& text, const std::string& pattern, std::size_t at, bool matchCase) {
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        char a = text[at + i];
-        char b = pattern[i];
-        if (matchCase ? a != b : LowerCp1254(a) != LowerCp1254(b))
-            return false;
+// Bytes as compared: folded through the code page's lower-case mapping unless case matters.
+struct Folding {
+    std::array<unsigned char, 256> table{};
+    explicit Folding(bool matchCase) {
+        for (int b = 0; b < 256; ++b)
+            table[b] = matchCase ? static_cast<unsigned char>(b)
+                                 : static_cast<unsigned char>(LowerCp1254(static_cast<char>(b)));
     }
-    return true;
-}
-
-bool IsMatch(const std::string& text, const std::string& pattern, std::size_t at, unsigned options) {
-    return MatchesAt(text, pattern, at, (options & ssoMatchCase) != 0) &&
-           (!(options & ssoWholeWord) || IsWholeWord(text, at, at + pattern.size()));
-}
+    unsigned char operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
+};
 
 } // namespace
 
@@ -66,21 +64,24 @@ SearchResult SearchReplace(const std::string& text, const std::string& pattern, 
 
     // Matches never cross a line end, so a pattern holding one finds nothing.
     std::optional<std::size_t> found;
-    if (!pattern.empty() && pattern.find_first_of("\r\n") == std::string::npos && regionStart <= regionEnd &&
-        regionEnd - regionStart >= pattern.size()) {
-        const std::size_t last = regionEnd - pattern.size();
-        if (backward) {
-            for (std::size_t at = last + 1; at-- > regionStart;)
-                if (IsMatch(text, pattern, at, options)) {
-                    found = at;
+    if (!pattern.empty() && pattern.find_first_of("\r\n") == std::string::npos && regionStart < regionEnd) {
+        const Folding fold((options & ssoMatchCase) != 0);
+        const std::boyer_moore_horspool_searcher searcher(
+            pattern.begin(), pattern.end(), [&](char c) { return std::hash<unsigned char>()(fold(c)); },
+            [&](char a, char b) { return fold(a) == fold(b); });
+        const auto regionLast = text.begin() + static_cast<std::ptrdiff_t>(regionEnd);
+        // Forward stops at the first acceptable match; backward walks on and keeps the last.
+        for (auto from = text.begin() + static_cast<std::ptrdiff_t>(regionStart);;) {
+            const auto match = searcher(from, regionLast).first;
+            if (match == regionLast)
+                break;
+            const auto at = static_cast<std::size_t>(match - text.begin());
+            if (!(options & ssoWholeWord) || IsWholeWord(text, at, at + pattern.size())) {
+                found = at;
+                if (!backward)
                     break;
-                }
-        } else {
-            for (std::size_t at = regionStart; at <= last; ++at)
-                if (IsMatch(text, pattern, at, options)) {
-                    found = at;
-                    break;
-                }
+            }
+            from = match + 1;
         }
     }
 

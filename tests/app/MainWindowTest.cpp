@@ -209,7 +209,7 @@ TEST_F(MainWindow, AboutAndExit) {
 }
 
 TEST_F(MainWindow, OptionalStepsRunInOrderThroughTheirWindows) {
-    files.openAnswers = {QString(), QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz"),
+    files.openAnswers = {Fixture("two_sections.kse"), QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz"),
                          QStringLiteral(VELKOR_EXAMPLES "/slope-plan.ncz")};
     QString terrainCaption;
     OnModal<TForm2>([&](TForm2* window) {
@@ -226,24 +226,54 @@ TEST_F(MainWindow, OptionalStepsRunInOrderThroughTheirWindows) {
     ASSERT_EQ(files.openRequests.size(), 3u);
     EXPECT_EQ(files.openRequests[0].title, "Enkesit");
     EXPECT_EQ(files.openRequests[0].filter, "Enkesit (*.kse *.ksp)");
+    EXPECT_TRUE(files.openRequests[0].fileName.isEmpty());
     EXPECT_EQ(files.openRequests[1].filter, "ncz (*.ncz)");
     EXPECT_EQ(files.openRequests[2].filter, "ncz (*.ncz)");
     EXPECT_EQ(terrainCaption, "NetCAD Model Oku");
+    EXPECT_THAT(form.Form2->windowTitle().toStdString(), ::testing::StartsWith("Eşleştiriliyor %"))
+        << "the matching's caption stays until the window is shown again";
     EXPECT_EQ(form.FNetcad->windowTitle().toStdString(), "Şevli Plan");
-    EXPECT_FALSE(form.Form2->model().LBN.empty());
+    EXPECT_FALSE(form.Form2->model().LBE.empty());
     EXPECT_FALSE(form.FNetcad->plan().LB.empty());
 
     const std::string& document = form.document();
-    EXPECT_THAT(document, Not(HasSubstr("<CrossSects>"))) << "the cross-section file choice was cancelled";
-    const auto surfaces = document.find("<Surfaces>");
+    const auto crossSections = document.find("\t\t\t<CrossSects>");
+    const auto surfaces = document.find("\t\t\t<Surfaces>");
     const auto firstEnd = document.find("\t\t</Alignment>");
     const auto axis = document.find("<Alignment name=\"Ax\"");
+    ASSERT_NE(crossSections, std::string::npos);
     ASSERT_NE(surfaces, std::string::npos);
     ASSERT_NE(axis, std::string::npos);
+    EXPECT_LT(crossSections, surfaces);
     EXPECT_LT(surfaces, firstEnd);
     EXPECT_LT(firstEnd, axis);
     for (const char* name : {"tmp1.xml", "tmpc.xml", "tmps.xml", "tmp.xml"})
         EXPECT_FALSE(fs::exists(tempPath / name)) << name;
+    EXPECT_TRUE(fs::exists(tempPath / "crs.gsi"));
+}
+
+TEST_F(MainWindow, ACancelledCrossSectionChoiceGivesADocumentWithoutThem) {
+    WriteFile(tempPath / "tmp1.xml", "\t\t\t<CrossSects>\r\n\t\t\t</CrossSects>\r\n"); // left by a run that stopped
+    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
+    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+    EXPECT_EQ(files.openRequests.size(), 1u);
+    EXPECT_THAT(form.document(), Not(HasSubstr("<CrossSects>")));
+    EXPECT_FALSE(fs::exists(tempPath / "crs.gsi"));
+    EXPECT_TRUE(form.Kaydet1->isEnabled());
+}
+
+TEST_F(MainWindow, ADrawingReadAgainWithoutAFileKeepsTheListsOfTheLastRead) {
+    files.openAnswers = {QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz")};
+    form.Form2->show();
+    form.Form2->ReadBtn->click();
+    const TerrainModel first = form.Form2->model();
+    ASSERT_FALSE(first.LBN.empty());
+    form.Form2->show();
+    form.Form2->ReadBtn->click(); // the file choice is cancelled this time
+    EXPECT_EQ(form.Form2->model().LBN, first.LBN);
+    EXPECT_EQ(form.Form2->model().LBE, first.LBE);
+    EXPECT_EQ(form.Form2->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(MainWindow, CancelledDrawingWindowsAddNoParts) {

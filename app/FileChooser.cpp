@@ -10,7 +10,9 @@ namespace {
 QString RunDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Like the save dialog, the open dialogs take a typed name without checking that it exists; the
+    // readers decide what a missing file means.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);

@@ -14,6 +14,11 @@
 
 namespace velkor {
 
+void FixNumberFormat() {
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 bool CheckSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile) {
     switch (AcquireInstanceLock(lockFile)) {
     case InstanceLockResult::Acquired:
@@ -30,10 +35,8 @@ bool CheckSingleInstance(MessageSink& messages, const std::filesystem::path& loc
 }
 
 int RunVelkor(QApplication& application, FileChooser& files, MessageSink& messages) {
-    // Numbers are read and written with "." whatever the user's regional settings; QApplication has
-    // just taken LC_NUMERIC from the environment.
-    QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_NUMERIC, "C");
+    // QApplication has just taken LC_NUMERIC from the environment.
+    FixNumberFormat();
 
     std::filesystem::path tempPath;
     try {
@@ -50,6 +53,8 @@ int RunVelkor(QApplication& application, FileChooser& files, MessageSink& messag
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     form.activateWindow();
+    form.FormActivate(); // in case the window manager does not activate the window
+
     return application.exec();
 }
 

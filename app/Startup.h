@@ -12,6 +12,10 @@ class MessageSink;
 // Name of the single-instance lock file in the work-file folder.
 inline constexpr const char* kInstanceName = "VelkorCMap";
 
+// Numbers are read and written with "." whatever the user's regional settings: the Qt default
+// locale and the C library's LC_NUMERIC become "C".
+void FixNumberFormat();
+
 // Takes the single-instance lock. When another copy holds it ("Program running!") or it cannot be
 // taken ("Error memory allocation.") the message is shown, captioned "Velkor", and false returned.
 bool CheckSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile);

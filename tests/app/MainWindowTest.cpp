@@ -262,6 +262,19 @@ TEST_F(MainWindow, ACancelledCrossSectionChoiceGivesADocumentWithoutThem) {
     EXPECT_TRUE(form.Kaydet1->isEnabled());
 }
 
+TEST_F(MainWindow, AnErrorInTheConversionIsShownAndLeavesSaveAndSearchDisabled) {
+    files.openAnswers = {Fixture("bad_first_field.kse")};
+    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
+    EXPECT_THAT(messages.messages[0].text, HasSubstr("'x'"));
+    EXPECT_THAT(enabledItems(), ElementsAre(false, false, false, false, false, false));
+    EXPECT_TRUE(form.ListBox1->isVisible());
+    EXPECT_TRUE(form.ListBox1->text().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is taken back";
+}
+
 TEST_F(MainWindow, ADrawingReadAgainWithoutAFileKeepsTheListsOfTheLastRead) {
     files.openAnswers = {QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz")};
     form.Form2->show();

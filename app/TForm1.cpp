@@ -242,8 +242,8 @@ void TForm1::G2X() {
 }
 
 // The view gets the text in one piece: a 100 MB document must not be appended line by line.
-void TForm1::showDocument(const std::string& document) {
-    m_document = document;
+void TForm1::showDocument(std::string document) {
+    m_document = std::move(document);
     m_positions = ViewPositionMap(m_document);
     const std::string utf8 = ToViewText(m_document);
     ListBox1->setReadOnly(false);

@@ -71,7 +71,7 @@ private:
     void createStatusBar();
     void G2X();
     void searchView();
-    void showDocument(const std::string& document);
+    void showDocument(std::string document);
     void setConvertedState(bool converted);
 
     FileChooser& m_files;

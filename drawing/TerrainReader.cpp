@@ -2,13 +2,14 @@
 
 #include "common/Numbers.h"
 #include "drawing/CoordinateText.h"
+#include "drawing/FlatIndex.h"
 #include "drawing/MappedFile.h"
 #include "drawing/NczStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <string_view>
-#include <unordered_map>
 
 namespace velkor {
 
@@ -25,6 +26,45 @@ constexpr std::uint64_t kProgressStep = 16u << 20;
 // Smallest entity record: head, common and attribute parts, point part.
 constexpr std::uint64_t kSmallestEntity = 5 + 81 + kPointPart;
 constexpr std::size_t kListRoom = 1000000;
+
+// The LBN line of each point by the bits of its values. In a TIN every point comes back as the corner of
+// several triangles, and equal values give equal texts, so a corner equal to a point reuses its text.
+class PointTexts {
+public:
+    explicit PointTexts(const std::vector<std::string>& lines) : m_lines(lines) {}
+
+    void Add(const EntityRecord& point, std::size_t line) {
+        m_lineOf.TryAdd(KeyOf(point.first, point.second, point.elevation), static_cast<std::uint32_t>(line + 1));
+    }
+
+    void AppendText(std::string& text, double first, double second, float elevation) const {
+        const std::uint32_t line = m_lineOf.Find(KeyOf(first, second, elevation));
+        text += line == 0 ? CoordinateText(first, second, elevation) : m_lines[line - 1];
+    }
+
+private:
+    struct Key {
+        std::uint64_t first;
+        std::uint64_t second;
+        std::uint32_t elevation;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t h = k.first * 0x9E3779B97F4A7C15ull;
+            h = (h ^ (h >> 29) ^ k.second) * 0xBF58476D1CE4E5B9ull;
+            h = (h ^ (h >> 32) ^ k.elevation) * 0x94D049BB133111EBull;
+            return static_cast<std::size_t>(h ^ (h >> 31));
+        }
+    };
+    static Key KeyOf(double first, double second, float elevation) {
+        return {std::bit_cast<std::uint64_t>(first), std::bit_cast<std::uint64_t>(second),
+                std::bit_cast<std::uint32_t>(elevation)};
+    }
+
+    const std::vector<std::string>& m_lines;
+    FlatIndex<Key, KeyHash> m_lineOf;
+};
 
 std::string FaceLine(const std::array<std::uint32_t, 3>& numbers) {
     char buffer[3 * 11];
@@ -48,6 +88,7 @@ TerrainModel ReadTerrainDrawing(std::span<const unsigned char> bytes, const Read
     NczStream stream(bytes);
     NczHeader header;
     ReadHeader(stream, header);
+    PointTexts pointTexts(model.LBN);
     std::uint64_t nextReport = 0;
     const EntityHandler handler = [&](NczStream& s, const EntityRecord& record,
                                       const NczHeader&) -> std::optional<std::int64_t> {
@@ -59,15 +100,19 @@ TerrainModel ReadTerrainDrawing(std::span<const unsigned char> bytes, const Read
             if (!ReadBlock(s, kPointPart))
                 return std::nullopt;
             model.LBN.push_back(CoordinateText(record.first, record.second, record.elevation));
+            pointTexts.Add(record, model.LBN.size() - 1);
             return kPointPart;
         }
         if (record.kind == kTriangle) {
             const auto part = ReadBlock(s, kTrianglePart);
             if (!part)
                 return std::nullopt;
-            model.LBU.push_back(CoordinateText(record.first, record.second, record.elevation) +
-                                CoordinateText(DoubleAt(*part, 0), DoubleAt(*part, 8), SingleAt(*part, 16)) +
-                                CoordinateText(DoubleAt(*part, 20), DoubleAt(*part, 28), SingleAt(*part, 36)));
+            std::string corners;
+            corners.reserve(3 * 34);
+            pointTexts.AppendText(corners, record.first, record.second, record.elevation);
+            pointTexts.AppendText(corners, DoubleAt(*part, 0), DoubleAt(*part, 8), SingleAt(*part, 16));
+            pointTexts.AppendText(corners, DoubleAt(*part, 20), DoubleAt(*part, 28), SingleAt(*part, 36));
+            model.LBU.push_back(std::move(corners));
             return kTrianglePart;
         }
         return 0;
@@ -79,11 +124,10 @@ TerrainModel ReadTerrainDrawing(std::span<const unsigned char> bytes, const Read
 }
 
 void MatchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgress) {
-    // First LBN line of each text; later equal lines do not replace it.
-    std::unordered_map<std::string_view, std::uint32_t> firstLine;
-    firstLine.reserve(model.LBN.size());
+    // Point number (1 + index) of the first LBN line of each text; later equal lines do not replace it.
+    FlatIndex<std::string_view, std::hash<std::string_view>> firstLine(model.LBN.size());
     for (std::size_t i = 0; i < model.LBN.size(); ++i)
-        firstLine.try_emplace(model.LBN[i], static_cast<std::uint32_t>(i + 1));
+        firstLine.TryAdd(model.LBN[i], static_cast<std::uint32_t>(i + 1));
 
     model.LBE.clear();
     model.LBE.reserve(model.LBU.size());
@@ -104,8 +148,7 @@ void MatchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgres
             const auto comma = line.find(',', start);
             if (comma == std::string_view::npos)
                 break;
-            const auto found = firstLine.find(line.substr(start, comma + 1 - start));
-            number = found == firstLine.end() ? 0 : found->second;
+            number = firstLine.Find(line.substr(start, comma + 1 - start));
             start = comma + 1;
         }
         model.LBE.push_back(FaceLine(numbers));

@@ -3,6 +3,8 @@
 #include "common/TextFile.h"
 #include "drawing/CoordinateText.h"
 
+#include <charconv>
+
 namespace velkor {
 
 namespace {
@@ -11,6 +13,11 @@ void Line(std::string& text, int tabs, std::string_view content) {
     text.append(tabs, '\t');
     text += content;
     text += "\r\n";
+}
+
+void AppendNumber(std::string& text, std::size_t number) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 } // namespace
@@ -25,15 +32,17 @@ std::string SurfaceText(const TerrainModel& model) {
     for (std::size_t r = 0; r < model.LBN.size(); ++r) {
         // LandXML points are northing first: second coordinate, first coordinate, elevation.
         const auto [first, second, elevation] = SplitCoordinateText(model.LBN[r]);
-        text.append(7, '\t');
-        text += "<P id=\"" + std::to_string(r + 1) + "\">";
-        text.append(second).append(" ").append(first).append(" ").append(elevation);
-        text += "</P>\r\n";
+        text.append(7, '\t').append("<P id=\"");
+        AppendNumber(text, r + 1);
+        text.append("\">").append(second).append(" ").append(first).append(" ").append(elevation).append("</P>\r\n");
     }
     Line(text, 6, "</Pnts>");
     Line(text, 6, "<Faces>");
-    for (std::size_t f = 0; f < model.LBE.size(); ++f)
-        Line(text, 7, "<F n=\"" + std::to_string(f + 1) + "\">" + model.LBE[f] + "</F>");
+    for (std::size_t f = 0; f < model.LBE.size(); ++f) {
+        text.append(7, '\t').append("<F n=\"");
+        AppendNumber(text, f + 1);
+        text.append("\">").append(model.LBE[f]).append("</F>\r\n");
+    }
     Line(text, 6, "</Faces>");
     Line(text, 5, "</Definition>");
     Line(text, 4, "</Surface>");

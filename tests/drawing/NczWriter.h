@@ -145,6 +145,10 @@ public:
         return bytes;
     }
 
+    // The entity records added so far, without header and layer table (for drawings written in parts).
+    const std::string& EntityBytes() const { return m_entities; }
+    void ClearEntities() { m_entities.clear(); }
+
     template <typename T> static void Append(std::string& bytes, T value) {
         char raw[sizeof value];
         std::memcpy(raw, &value, sizeof value);

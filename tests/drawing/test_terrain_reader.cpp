@@ -90,11 +90,12 @@ TEST(ReadTerrainDrawing, PointsWithoutTriangles) {
 TEST(MatchTriangleCorners, NumbersAreFirstEqualTextOrZero) {
     NczWriter writer;
     writer.Point({5, 5, 5}).Point({1, 1, 1}).Point({2, 2, 2}).Point({1, 1, 1}).Point({3, 3, 3.0004});
-    writer.Triangle({1, 1, 1}, {2, 2, 2}, {3, 3, 3});      // 3.0004 and 3 give the same text
-    writer.Triangle({1, 1, 1.001}, {2.0001, 2, 2}, {5, 5, 5}); // elevation differs, text equal
-    writer.Triangle({9, 9, 9}, {1, 1, 1}, {1, 1, 1});
+    writer.Point({7, 7, 7.0004}).Point({7, 7, 7});
+    writer.Triangle({1, 1, 1}, {2, 2, 2}, {3, 3, 3});          // 3 gives the text of 3.0004
+    writer.Triangle({1, 1, 1.001}, {2.0001, 2, 2}, {5, 5, 5}); // 1.001 differs; 2.0001 gives 2.000
+    writer.Triangle({9, 9, 9}, {1, 1, 1}, {7, 7, 7});          // 7 equals point 7 but its text is point 6's
     const TerrainModel model = Read(writer);
-    EXPECT_THAT(model.LBE, ElementsAre("2 3 5", "0 3 1", "0 2 2"));
+    EXPECT_THAT(model.LBE, ElementsAre("2 3 5", "0 3 1", "0 2 6"));
 }
 
 TEST(MatchTriangleCorners, SameNumbersAsLinearSearch) {

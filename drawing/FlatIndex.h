@@ -1,0 +1,56 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace velkor {
+
+// Open-addressing hash index from keys to the first number given for each of them (numbers are 1 or
+// more; 0 stands for "absent"). Keys are held by value: string_view keys need their texts kept alive.
+template <typename Key, typename Hash>
+class FlatIndex {
+public:
+    explicit FlatIndex(std::size_t expected = 0) { Resize(std::bit_ceil(2 * expected + 16)); }
+
+    // Adds the key with its number unless it is already there.
+    void TryAdd(const Key& key, std::uint32_t number) {
+        if (2 * (m_count + 1) > m_slots.size())
+            Resize(2 * m_slots.size());
+        Slot& slot = SlotOf(key);
+        if (slot.number == 0) {
+            slot = {key, number};
+            ++m_count;
+        }
+    }
+
+    // The number of the key, or 0.
+    std::uint32_t Find(const Key& key) const { return const_cast<FlatIndex*>(this)->SlotOf(key).number; }
+
+private:
+    struct Slot {
+        Key key{};
+        std::uint32_t number = 0;
+    };
+
+    // The slot holding the key, or the empty slot where it would go (linear probing).
+    Slot& SlotOf(const Key& key) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask)
+            if (m_slots[i].number == 0 || m_slots[i].key == key)
+                return m_slots[i];
+    }
+
+    void Resize(std::size_t size) {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(size, Slot{});
+        for (const Slot& slot : old)
+            if (slot.number != 0)
+                SlotOf(slot.key) = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
+
+} // namespace velkor

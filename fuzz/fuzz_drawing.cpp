@@ -1,7 +1,11 @@
-// Walks any bytes as a NetCAD drawing with both readers' handlers and matches the terrain model.
+// Walks any bytes as a NetCAD drawing with both readers' handlers, matches the terrain model and
+// writes the surface and slope-plan texts.
 
+#include "common/Error.h"
 #include "drawing/SlopePlanReader.h"
 #include "drawing/TerrainReader.h"
+#include "output/SlopePlanOutput.h"
+#include "output/SurfaceOutput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const unsigned char> bytes(data, size);
     velkor::TerrainModel model = velkor::ReadTerrainDrawing(bytes);
     velkor::MatchTriangleCorners(model);
+    velkor::SurfaceText(model);
     const velkor::SlopePlan plan = velkor::ReadSlopePlanDrawing(bytes);
+    try {
+        velkor::SlopePlanText(plan);
+    } catch (const velkor::Error&) {
+        // A coordinate that is not finite (NAN, INF) does not read back as a number, and one too
+        // large for a rounded distance stops with "Invalid floating point operation".
+    }
     return 0;
 }

@@ -81,6 +81,20 @@ TEST(SlopePlanText, VertexThatIsNotANumberStops) {
                 ThrowsMessage<ConversionError>(StrEq("'NAN' is not a valid floating point value")));
 }
 
+TEST(SlopePlanText, CoordinateTooLargeForARoundedDistanceStops) {
+    SlopePlan plan;
+    plan.LB = {{"K_", "L", {"0.000 0.000 0.000", "1e300 0.000 0.000"}}};
+    EXPECT_THAT([&] { SlopePlanText(plan); }, ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
+}
+
+// Found by the fuzzer: a drawing whose slope line reaches 10^300 and more.
+TEST(WriteSlopePlan, HugeCoordinateStopsWithAnError) {
+    const SlopePlan plan = ReadSlopePlan(kFixtures / "slope_plan_huge_coordinate.ncz");
+    ASSERT_FALSE(plan.LB.empty());
+    EXPECT_THAT([&] { WriteSlopePlan(plan, std::filesystem::temp_directory_path()); },
+                ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
+}
+
 TEST(WriteSlopePlan, ExampleDrawing) {
     const auto folder = std::filesystem::temp_directory_path() / "velkor_slope_plan_example";
     std::filesystem::create_directories(folder);

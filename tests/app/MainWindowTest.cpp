@@ -19,7 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QContextMenuEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QMenu>
 
@@ -337,6 +339,39 @@ TEST_F(MainWindow, NoMatchBeepsAndCollapsesTheSelection) {
     EXPECT_EQ(messages.beeps, 1);
     EXPECT_EQ(viewSelection(), (ViewSelection{match.end, match.end, match.end}));
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MainWindow, SearchSelectsTheRightTextAfterTurkishLetters) {
+    files.openAnswers = {Fixture("turkish_names.kse")};
+    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
+    ASSERT_THAT(form.document(), HasSubstr("\xDE" "EV1")) << "the point name reaches the document";
+    search([](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText("şev1"); });
+    EXPECT_EQ(form.ListBox1->selectedText().toStdString(), "ŞEV1");
+    search([](TTextSearchDialog* dialog) {
+        dialog->cbSearchText->setEditText("SA1");
+        dialog->cbSearchFromCursor->setChecked(true);
+    });
+    EXPECT_EQ(form.ListBox1->selectedText(), "SA1");
+    const long end = form.ListBox1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    EXPECT_EQ(form.ListBox1->text().toUtf8().mid(end - 3, 3), "SA1") << "the caret ends the match in the view";
+    EXPECT_EQ(messages.beeps, 0);
+}
+
+TEST_F(MainWindow, TheViewOffersItsPopUpMenu) {
+    convert({Fixture("straight_h.cks")});
+    QWidget* popup = nullptr;
+    QTimer::singleShot(50, [&] {
+        popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            form.ListBox1->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(form.ListBox1->viewport(), &event);
+    EXPECT_EQ(popup, form.PopupMenu1);
+    EXPECT_TRUE(form.Search2->isEnabled());
+    EXPECT_TRUE(form.Kaydet2->isEnabled());
+    EXPECT_FALSE(form.A2->isEnabled());
 }
 
 TEST_F(MainWindow, SearchSettingsAndHistoryLastForTheProgram) {

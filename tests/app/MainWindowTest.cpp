@@ -264,6 +264,20 @@ TEST_F(MainWindow, ACancelledCrossSectionChoiceGivesADocumentWithoutThem) {
     EXPECT_TRUE(form.Kaydet1->isEnabled());
 }
 
+TEST_F(MainWindow, ReadingWithoutChoosingADrawingStillWritesWhatTheWindowsHold) {
+    OnModal<TForm2>([](TForm2* window) { window->ReadBtn->click(); });
+    OnModal<TFNetcad>([](TFNetcad* window) { window->ReadBtn->click(); });
+    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) {
+        dialog->cb2->setChecked(true);
+        dialog->cb3->setChecked(true);
+    });
+    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+    EXPECT_EQ(files.openRequests.size(), 2u);
+    EXPECT_TRUE(form.Form2->model().LBN.empty());
+    EXPECT_THAT(form.document(), HasSubstr("<Surfaces>")) << "an empty model still gives its surface";
+    EXPECT_THAT(form.document(), Not(HasSubstr("name=\"Ax\"")));
+}
+
 TEST_F(MainWindow, AnErrorInTheConversionIsShownAndLeavesSaveAndSearchDisabled) {
     files.openAnswers = {Fixture("bad_first_field.kse")};
     convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });

@@ -17,7 +17,7 @@ public:
     void TryAdd(const Key& key, std::uint32_t number) {
         if (2 * (m_count + 1) > m_slots.size())
             Resize(2 * m_slots.size());
-        Slot& slot = SlotOf(key);
+        Slot& slot = m_slots[SlotOf(key)];
         if (slot.number == 0) {
             slot = {key, number};
             ++m_count;
@@ -25,7 +25,7 @@ public:
     }
 
     // The number of the key, or 0.
-    std::uint32_t Find(const Key& key) const { return const_cast<FlatIndex*>(this)->SlotOf(key).number; }
+    std::uint32_t Find(const Key& key) const { return m_slots[SlotOf(key)].number; }
 
 private:
     struct Slot {
@@ -34,11 +34,12 @@ private:
     };
 
     // The slot holding the key, or the empty slot where it would go (linear probing).
-    Slot& SlotOf(const Key& key) {
+    std::size_t SlotOf(const Key& key) const {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask)
-            if (m_slots[i].number == 0 || m_slots[i].key == key)
-                return m_slots[i];
+        std::size_t i = Hash{}(key) & mask;
+        while (m_slots[i].number != 0 && !(m_slots[i].key == key))
+            i = (i + 1) & mask;
+        return i;
     }
 
     void Resize(std::size_t size) {
@@ -46,7 +47,7 @@ private:
         m_slots.assign(size, Slot{});
         for (const Slot& slot : old)
             if (slot.number != 0)
-                SlotOf(slot.key) = slot;
+                m_slots[SlotOf(slot.key)] = slot;
     }
 
     std::vector<Slot> m_slots;

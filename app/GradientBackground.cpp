@@ -25,8 +25,8 @@ void GradientBackground::paintEvent(QPaintEvent*) {
     const double h = area.height() * 0.18;
     QPainterPath road;
     road.moveTo(centre.x() - w, centre.y() + h);
-    road.cubicTo(centre.x() - w * 0.2, centre.y() + h, centre.x() + w * 0.2, centre.y() - h,
-                 centre.x() + w, centre.y() - h);
+    road.cubicTo(centre.x() - w * 0.2, centre.y() + h, centre.x() + w * 0.2, centre.y() - h, centre.x() + w,
+                 centre.y() - h);
     painter.setPen(QPen(QColor(0x50, 0x50, 0x50, 200), 22, Qt::SolidLine, Qt::RoundCap));
     painter.drawPath(road);
     painter.setPen(QPen(QColor(0xF0, 0xF0, 0xF0), 2, Qt::DashLine));
@@ -36,8 +36,9 @@ void GradientBackground::paintEvent(QPaintEvent*) {
         const QPointF p = road.pointAtPercent(i / 4.0);
         painter.drawEllipse(p, 4, 4);
         const int metres = i * 250;
-        painter.drawText(p + QPointF(-20, -18),
-                         QStringLiteral("%1+%2").arg(metres / 1000).arg(metres % 1000, 3, 10, QLatin1Char('0')));
+        painter.drawText(
+            p + QPointF(-20, -18),
+            QStringLiteral("%1+%2").arg(metres / 1000).arg(metres % 1000, 3, 10, QLatin1Char('0')));
     }
 
     QFont title = font();
@@ -45,8 +46,8 @@ void GradientBackground::paintEvent(QPaintEvent*) {
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(QColor(0xF5, 0xF5, 0xF5));
-    painter.drawText(QRectF(area.left(), area.top() + area.height() * 0.08, area.width(), 40), Qt::AlignCenter,
-                     QStringLiteral("NetCAD > XML"));
+    painter.drawText(QRectF(area.left(), area.top() + area.height() * 0.08, area.width(), 40),
+                     Qt::AlignCenter, QStringLiteral("NetCAD > XML"));
 }
 
 } // namespace velkor

@@ -23,7 +23,8 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 } // namespace
 
-void QtMessageSink::showMessage(QWidget* parent, MessageIcon icon, const QString& caption, const QString& text) {
+void QtMessageSink::showMessage(QWidget* parent, MessageIcon icon, const QString& caption,
+                                const QString& text) {
     QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, parent);
     box.exec();
 }

@@ -13,7 +13,8 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     // A modal message box with an OK button.
-    virtual void showMessage(QWidget* parent, MessageIcon icon, const QString& caption, const QString& text) = 0;
+    virtual void showMessage(QWidget* parent, MessageIcon icon, const QString& caption,
+                             const QString& text) = 0;
     virtual void beep() = 0;
 };
 

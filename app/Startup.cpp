@@ -24,7 +24,8 @@ bool CheckSingleInstance(MessageSink& messages, const std::filesystem::path& loc
     case InstanceLockResult::Acquired:
         return true;
     case InstanceLockResult::AlreadyRunning:
-        messages.showMessage(nullptr, MessageIcon::Warning, QStringLiteral("Velkor"), QStringLiteral("Program running!"));
+        messages.showMessage(nullptr, MessageIcon::Warning, QStringLiteral("Velkor"),
+                             QStringLiteral("Program running!"));
         return false;
     case InstanceLockResult::Failed:
         break;

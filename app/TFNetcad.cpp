@@ -16,10 +16,12 @@ TFNetcad::TFNetcad(FileChooser& files, MessageSink& messages, QWidget* parent)
       m_files(files), m_messages(messages) {
     setWindowTitle(QString::fromUtf8("Şevli Plan"));
     setFixedSize(263, 39);
-    ReadBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("NetCAD oku"), this);
+    ReadBtn =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("NetCAD oku"), this);
     ReadBtn->setGeometry(8, 6, 140, 27);
     ReadBtn->setDefault(true);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("İptal"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                              QString::fromUtf8("İptal"), this);
     BitBtn1->setGeometry(156, 6, 99, 27);
     connect(ReadBtn, &QPushButton::clicked, this, [this] {
         RunGuarded(m_messages, this, [this] { ReadBtnClick(); });

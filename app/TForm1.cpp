@@ -19,8 +19,8 @@
 #include "output/SlopePlanOutput.h"
 #include "output/SurfaceOutput.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <Qsci/qscilexerxml.h>
+#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,7 +88,8 @@ void TForm1::createMenus() {
     QStyle* s = style();
     const QIcon open = s->standardIcon(QStyle::SP_DialogOpenButton);
     const QIcon save = s->standardIcon(QStyle::SP_DialogSaveButton);
-    const QIcon search = QIcon::fromTheme(QStringLiteral("edit-find"), s->standardIcon(QStyle::SP_FileDialogContentsView));
+    const QIcon search =
+        QIcon::fromTheme(QStringLiteral("edit-find"), s->standardIcon(QStyle::SP_FileDialogContentsView));
     const QIcon about = s->standardIcon(QStyle::SP_MessageBoxInformation);
     const QIcon exit = s->standardIcon(QStyle::SP_DialogCloseButton);
 
@@ -123,7 +124,8 @@ void TForm1::createMenus() {
 
     // Every command runs under the general error handler: an error is shown and the program goes on.
     const auto bind = [this](QAction* item, void (TForm1::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] { RunGuarded(m_messages, this, [&] { (this->*handler)(); }); });
+        connect(item, &QAction::triggered, this,
+                [this, handler] { RunGuarded(m_messages, this, [&] { (this->*handler)(); }); });
     };
     bind(A1, &TForm1::A1Click);
     bind(A2, &TForm1::A1Click);
@@ -157,7 +159,8 @@ void TForm1::createView() {
     ListBox1->setMarginsFont(ViewFont(11));
     ListBox1->setMarginWidth(1, 0);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this] { PopupMenu1->exec(QCursor::pos()); });
+    connect(ListBox1, &QWidget::customContextMenuRequested, this,
+            [this] { PopupMenu1->exec(QCursor::pos()); });
     ListBox1->hide();
 }
 
@@ -292,7 +295,8 @@ void TForm1::Search1Click() {
 // Positions of the view (UTF-8 bytes) are mapped to the document's Windows-1254 bytes and back.
 void TForm1::searchView() {
     auto position = [this](unsigned message) {
-        return m_positions.cp1254Position(m_document, static_cast<std::size_t>(ListBox1->SendScintilla(message)));
+        return m_positions.cp1254Position(m_document,
+                                          static_cast<std::size_t>(ListBox1->SendScintilla(message)));
     };
     const TextSelection current{position(QsciScintillaBase::SCI_GETSELECTIONSTART),
                                 position(QsciScintillaBase::SCI_GETSELECTIONEND),

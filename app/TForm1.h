@@ -28,7 +28,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // `tempPath` is the folder of the work files.
-    TForm1(FileChooser& files, MessageSink& messages, std::filesystem::path tempPath, QWidget* parent = nullptr);
+    TForm1(FileChooser& files, MessageSink& messages, std::filesystem::path tempPath,
+           QWidget* parent = nullptr);
 
     // First activation: status texts, an empty view, and no GSI files left from an earlier run.
     // Runs once; later calls do nothing.

@@ -18,10 +18,12 @@ TForm2::TForm2(FileChooser& files, MessageSink& messages, QWidget* parent)
       m_files(files), m_messages(messages) {
     setWindowTitle(QStringLiteral("Model Oku"));
     setFixedSize(277, 43);
-    ReadBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("NetCAD oku"), this);
+    ReadBtn =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("NetCAD oku"), this);
     ReadBtn->setGeometry(8, 8, 150, 27);
     ReadBtn->setDefault(true);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("İptal"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                              QString::fromUtf8("İptal"), this);
     BitBtn1->setGeometry(166, 8, 103, 27);
     connect(ReadBtn, &QPushButton::clicked, this, [this] {
         RunGuarded(m_messages, this, [this] { ReadBtnClick(); });
@@ -48,7 +50,9 @@ void TForm2::ReadBtnClick() {
     m_shownPercent = -1;
     m_model = ReadTerrainModel(
         ToPath(m_fileName), [this](int percent) { showProgress(percent); },
-        [](std::uint64_t, std::uint64_t) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        [](std::uint64_t, std::uint64_t) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
 }
 
 // The caption counts the matching up; it is repainted only when the number changes.

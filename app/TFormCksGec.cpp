@@ -48,7 +48,8 @@ QString FirstDroppedFile(const QMimeData* data) {
 
 } // namespace
 
-TFormCksGec::TFormCksGec(FileChooser& files, MessageSink& messages, std::filesystem::path tempPath, QWidget* parent)
+TFormCksGec::TFormCksGec(FileChooser& files, MessageSink& messages, std::filesystem::path tempPath,
+                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_files(files), m_messages(messages), m_tempPath(std::move(tempPath)) {
@@ -64,10 +65,12 @@ TFormCksGec::TFormCksGec(FileChooser& files, MessageSink& messages, std::filesys
     cb3 = new QCheckBox(QString::fromUtf8("Şevli plan"), this);
     cb1 = new QCheckBox(QStringLiteral("Enkesit"), this);
     cb2 = new QCheckBox(QStringLiteral("Model"), this);
-    sBitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Tamam"), this);
+    sBitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Tamam"), this);
     sBitBtn1->setDefault(true);
     sBitBtn1->setEnabled(false);
-    sBitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("İptal"), this);
+    sBitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                               QString::fromUtf8("İptal"), this);
 
     auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -40,7 +40,8 @@ struct TextSelection {
 
 struct SearchResult {
     bool found = false;
-    TextSelection selection; // the match (caret at its end, backward at its start), or the collapsed selection
+    TextSelection
+        selection; // the match (caret at its end, backward at its start), or the collapsed selection
 };
 
 // Literal search of `pattern` in `text` (both Windows-1254). The region is the selection when

@@ -81,7 +81,8 @@ std::size_t ViewPositionMap::utf8Position(const std::string& text, std::size_t p
         return 0;
     position = std::min(position, text.size());
     const std::size_t first = std::min(position / kBlock, m_blockStarts.size() - 1);
-    return m_blockStarts[first] + Utf8Length(Utf8Forms(), text.data() + first * kBlock, text.data() + position);
+    return m_blockStarts[first] +
+           Utf8Length(Utf8Forms(), text.data() + first * kBlock, text.data() + position);
 }
 
 std::size_t ViewPositionMap::cp1254Position(const std::string& text, std::size_t utf8Position) const {

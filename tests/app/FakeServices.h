@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include <deque>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "app/InstanceLock.h"
-#include "app/Startup.h"
 #include "FakeServices.h"
+#include "app/Startup.h"
 
 #include <gmock/gmock.h>
 

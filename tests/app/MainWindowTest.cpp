@@ -1,3 +1,4 @@
+#include "FakeServices.h"
 #include "app/TFNetcad.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
@@ -5,7 +6,6 @@
 #include "app/TTextSearchDialog.h"
 #include "common/Encoding.h"
 #include "common/TextFile.h"
-#include "FakeServices.h"
 
 #include <gmock/gmock.h>
 
@@ -14,29 +14,31 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QContextMenuEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
-#include <QMenu>
+#include <QTimer>
 
 namespace velkor {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::FakeFileChooser;
 using testing::FakeMessageSink;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::OnModal;
 namespace fs = std::filesystem;
 
-QString Fixture(const char* name) { return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name); }
+QString Fixture(const char* name) {
+    return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name);
+}
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -255,7 +257,8 @@ TEST_F(MainWindow, OptionalStepsRunInOrderThroughTheirWindows) {
 }
 
 TEST_F(MainWindow, ACancelledCrossSectionChoiceGivesADocumentWithoutThem) {
-    WriteFile(tempPath / "tmp1.xml", "\t\t\t<CrossSects>\r\n\t\t\t</CrossSects>\r\n"); // left by a run that stopped
+    WriteFile(tempPath / "tmp1.xml",
+              "\t\t\t<CrossSects>\r\n\t\t\t</CrossSects>\r\n"); // left by a run that stopped
     convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     EXPECT_EQ(files.openRequests.size(), 1u);
@@ -323,8 +326,9 @@ TEST_F(MainWindow, TheFirstSearchDialogStartsClearedAndFindsTheFirstMatch) {
     convert({Fixture("straight_h.cks"), Fixture("straight_v.cks")});
     bool cleared = false;
     search([&](TTextSearchDialog* dialog) {
-        cleared = !dialog->searchBackwards() && dialog->rbForward->isChecked() && !dialog->searchCaseSensitive() &&
-                  !dialog->searchFromCursor() && !dialog->searchInSelectionOnly() && !dialog->searchWholeWords() &&
+        cleared = !dialog->searchBackwards() && dialog->rbForward->isChecked() &&
+                  !dialog->searchCaseSensitive() && !dialog->searchFromCursor() &&
+                  !dialog->searchInSelectionOnly() && !dialog->searchWholeWords() &&
                   !dialog->searchRegularExpression() && dialog->searchText().empty() &&
                   dialog->searchTextHistory().empty();
         EXPECT_EQ(dialog->windowTitle(), "Search Text");
@@ -358,7 +362,9 @@ TEST_F(MainWindow, NoMatchBeepsAndCollapsesTheSelection) {
 TEST_F(MainWindow, SearchSelectsTheRightTextAfterTurkishLetters) {
     files.openAnswers = {Fixture("turkish_names.kse")};
     convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
-    ASSERT_THAT(form.document(), HasSubstr("\xDE" "EV1")) << "the point name reaches the document";
+    ASSERT_THAT(form.document(), HasSubstr("\xDE"
+                                           "EV1"))
+        << "the point name reaches the document";
     search([](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText("şev1"); });
     EXPECT_EQ(form.ListBox1->selectedText().toStdString(), "ŞEV1");
     search([](TTextSearchDialog* dialog) {
@@ -367,7 +373,8 @@ TEST_F(MainWindow, SearchSelectsTheRightTextAfterTurkishLetters) {
     });
     EXPECT_EQ(form.ListBox1->selectedText(), "SA1");
     const long end = form.ListBox1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    EXPECT_EQ(form.ListBox1->text().toUtf8().mid(end - 3, 3), "SA1") << "the caret ends the match in the view";
+    EXPECT_EQ(form.ListBox1->text().toUtf8().mid(end - 3, 3), "SA1")
+        << "the caret ends the match in the view";
     EXPECT_EQ(messages.beeps, 0);
 }
 
@@ -406,7 +413,8 @@ TEST_F(MainWindow, SearchSettingsAndHistoryLastForTheProgram) {
     EXPECT_EQ(form.searchState().history, "alignment");
 
     for (int i = 1; i <= 11; ++i)
-        search([i](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText(QString("text%1").arg(i)); });
+        search(
+            [i](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText(QString("text%1").arg(i)); });
     std::vector<std::string> offered;
     OnModal<TTextSearchDialog>([&](TTextSearchDialog* dialog) {
         offered = dialog->searchTextHistory();

@@ -1,5 +1,5 @@
-#include "app/TFormCksGec.h"
 #include "FakeServices.h"
+#include "app/TFormCksGec.h"
 #include "reports/ReportImport.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +19,9 @@ namespace {
 using testing::FakeFileChooser;
 using testing::FakeMessageSink;
 
-QString Fixture(const char* name) { return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name); }
+QString Fixture(const char* name) {
+    return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name);
+}
 
 const QString kHorizontal = Fixture("straight_h.cks");
 const QString kVertical = Fixture("straight_v.cks");

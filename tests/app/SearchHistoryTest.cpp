@@ -17,7 +17,9 @@ struct Case {
 
 const Case kCases[] = {
     {"a new text goes to the top", {"Line", "Profile"}, "Alignment", {"Alignment", "Line", "Profile"}},
-    {"the same text in other letter case moves up as typed now", {"Line", "Alignment", "Profile"}, "alignment",
+    {"the same text in other letter case moves up as typed now",
+     {"Line", "Alignment", "Profile"},
+     "alignment",
      {"alignment", "Line", "Profile"}},
     {"an empty text changes nothing", {"Line"}, "", {"Line"}},
     {"Turkish capitals fold like the search", {"\xC4\xB0L", "Yol"}, "il", {"il", "Yol"}}, // "İL"
@@ -37,8 +39,8 @@ TEST(JoinHistory, KeepsTheTenNewestOfElevenTexts) {
         history = RememberSearchText(history, "text" + std::to_string(i));
     const std::string joined = JoinHistory(history);
     EXPECT_EQ(joined.substr(0, 16), "text11\r\ntext10\r\n");
-    EXPECT_THAT(SplitHistory(joined), ElementsAre("text11", "text10", "text9", "text8", "text7", "text6", "text5",
-                                                   "text4", "text3", "text2"));
+    EXPECT_THAT(SplitHistory(joined), ElementsAre("text11", "text10", "text9", "text8", "text7", "text6",
+                                                  "text5", "text4", "text3", "text2"));
 }
 
 TEST(SplitHistory, AnEmptyHistoryHasNoEntries) {

@@ -17,35 +17,37 @@ struct Case {
 };
 
 const unsigned kWhole = ssoWholeWord | ssoMatchCase;
+const unsigned kAll = ssoEntireScope;
+// clang-format off
 const Case kCases[] = {
-    {"whole text from the top finds the first occurrence", "Line", ssoEntireScope, {30, 30, 30}, {true, {0, 4, 4}}},
-    {"whole word skips LineString, Line_2 and xLine", "Line", kWhole | ssoEntireScope, {0, 0, 0}, {true, {24, 28, 28}}},
-    {"whole word accepts a blank before and a less-than sign after", "Line", kWhole, {25, 25, 25}, {true, {32, 36, 36}}},
-    {"whole word at a line start and before a blank", "Line", kWhole | ssoBackwards | ssoEntireScope, {0, 0, 0},
+    {"whole text from the top: first occurrence", "Line", kAll, {30, 30, 30}, {true, {0, 4, 4}}},
+    {"whole word skips LineString, Line_2, xLine", "Line", kWhole | kAll, {0, 0, 0}, {true, {24, 28, 28}}},
+    {"whole word: blank before, less-than after", "Line", kWhole, {25, 25, 25}, {true, {32, 36, 36}}},
+    {"whole word at a line start, blank after", "Line", kWhole | ssoBackwards | kAll, {},
      {true, {39, 43, 39}}},
-    {"backward from the caret takes the last match before it", "Line", kWhole | ssoBackwards, {39, 39, 39},
+    {"backward from the caret: last before it", "Line", kWhole | ssoBackwards, {39, 39, 39},
      {true, {32, 36, 32}}},
-    {"backward needs the whole match before the caret", "Line", ssoBackwards, {34, 34, 34}, {true, {24, 28, 24}}},
-    {"from the caret the match must start at or after it", "Line", 0, {1, 1, 1}, {true, {11, 15, 15}}},
+    {"backward: whole match before the caret", "Line", ssoBackwards, {34, 34, 34}, {true, {24, 28, 24}}},
+    {"from the caret: match starts at or after it", "Line", 0, {1, 1, 1}, {true, {11, 15, 15}}},
     {"a match starting at the caret counts", "Line", 0, {11, 11, 11}, {true, {11, 15, 15}}},
-    {"letter case is ignored without match case", "LINE_2", ssoEntireScope, {0, 0, 0}, {true, {11, 17, 17}}},
-    {"match case refuses other letter case", "line", ssoMatchCase | ssoEntireScope, {5, 9, 9}, {false, {9, 9, 9}}},
-    {"selected only searches inside the selection", "Line", ssoSelectedOnly | ssoEntireScope, {12, 30, 30},
+    {"letter case ignored without match case", "LINE_2", kAll, {}, {true, {11, 17, 17}}},
+    {"match case refuses other letter case", "line", ssoMatchCase | kAll, {5, 9, 9}, {false, {9, 9, 9}}},
+    {"selected only: inside the selection", "Line", ssoSelectedOnly | kAll, {12, 30, 30},
      {true, {19, 23, 23}}},
-    {"selected only backward takes the last match in the selection", "Line",
-     ssoSelectedOnly | ssoEntireScope | ssoBackwards, {12, 30, 12}, {true, {24, 28, 24}}},
-    {"whole word looks at the characters beside the selection", "Line", kWhole | ssoSelectedOnly, {19, 23, 23},
+    {"selected only backward: last in selection", "Line", ssoSelectedOnly | kAll | ssoBackwards, {12, 30, 12},
+     {true, {24, 28, 24}}},
+    {"whole word looks beside the selection", "Line", kWhole | ssoSelectedOnly, {19, 23, 23},
      {false, {23, 23, 23}}},
-    {"selected only without a selection searches the whole text", "Line", ssoSelectedOnly | ssoEntireScope,
-     {30, 30, 30}, {true, {0, 4, 4}}},
-    {"selected only without a selection still respects the caret", "Line", ssoSelectedOnly, {30, 30, 30},
-     {true, {32, 36, 36}}},
-    {"no match forward collapses to the selection end", "Lane", 0, {5, 9, 9}, {false, {9, 9, 9}}},
-    {"no match backward collapses to the selection start", "Lane", ssoBackwards, {5, 9, 9}, {false, {5, 5, 5}}},
-    {"a match never spans a line end", "<\r\nLine", ssoEntireScope, {0, 0, 0}, {false, {0, 0, 0}}},
-    {"the literal text is not a pattern", "L.ne", ssoEntireScope, {0, 0, 0}, {false, {0, 0, 0}}},
-    {"a text longer than the region finds nothing", "Line z", ssoSelectedOnly, {39, 43, 43}, {false, {43, 43, 43}}},
+    {"selected only, no selection: whole text", "Line", ssoSelectedOnly | kAll, {30, 30, 30},
+     {true, {0, 4, 4}}},
+    {"selected only, no selection: from caret", "Line", ssoSelectedOnly, {30, 30, 30}, {true, {32, 36, 36}}},
+    {"no match forward: collapse to the end", "Lane", 0, {5, 9, 9}, {false, {9, 9, 9}}},
+    {"no match backward: collapse to the start", "Lane", ssoBackwards, {5, 9, 9}, {false, {5, 5, 5}}},
+    {"a match never spans a line end", "<\r\nLine", kAll, {}, {false, {0, 0, 0}}},
+    {"the literal text is not a pattern", "L.ne", kAll, {}, {false, {0, 0, 0}}},
+    {"a text longer than the region", "Line z", ssoSelectedOnly, {39, 43, 43}, {false, {43, 43, 43}}},
 };
+// clang-format on
 
 TEST(SearchReplace, FindsLiteralMatchesInTheRegion) {
     for (const auto& c : kCases) {
@@ -59,8 +61,13 @@ TEST(SearchReplace, FindsLiteralMatchesInTheRegion) {
 }
 
 TEST(SearchReplace, FoldsTurkishLettersThroughTheCodePage) {
-    const std::string text = "yol \xDE" "EH\xDD" "R yolu"; // "yol ŞEHİR yolu"
-    const SearchResult result = SearchReplace(text, "\xFE" "ehir", ssoEntireScope, {});
+    const std::string text = "yol \xDE"
+                             "EH\xDD"
+                             "R yolu"; // "yol ŞEHİR yolu"
+    const SearchResult result = SearchReplace(text,
+                                              "\xFE"
+                                              "ehir",
+                                              ssoEntireScope, {});
     EXPECT_TRUE(result.found);
     EXPECT_EQ(result.selection, (TextSelection{4, 9, 9}));
 }

@@ -7,7 +7,9 @@ namespace velkor {
 namespace {
 
 // "a", "Ş" (two UTF-8 bytes), "b", "€" (three), "c"
-const std::string kShort = "a\xDE" "b\x80" "c";
+const std::string kShort = "a\xDE"
+                           "b\x80"
+                           "c";
 
 TEST(ToViewText, GivesTheSameBytesAsTheCodePageConversion) {
     std::string every;
@@ -34,7 +36,8 @@ TEST(ViewPositionMap, MapsOffsetsOfAShortText) {
 TEST(ViewPositionMap, AgreesWithTheConvertedPrefixAcrossBlocks) {
     std::string text;
     while (text.size() < 200000)
-        text += "<Pnt>\xDE" "ev\xFD \x80 1.5</Pnt>\r\n";
+        text += "<Pnt>\xDE"
+                "ev\xFD \x80 1.5</Pnt>\r\n";
     const ViewPositionMap map(text);
     for (std::size_t position : {0ul, 1ul, 65535ul, 65536ul, 65537ul, 131072ul, 199999ul, text.size()}) {
         SCOPED_TRACE(position);

@@ -37,8 +37,9 @@ const char* const kUsage =
     "      --cross-sections FILE  add the cross sections of a NetCAD .kse/.ksp file\n"
     "      --terrain FILE         add the terrain model of a NetCAD .ncz drawing as a TIN surface\n"
     "      --slope-plan FILE      add the slope-plan alignments of a NetCAD .ncz drawing\n"
-    "      --temp DIR             use DIR for the work files and leave them there (default: a new\n"
-    "                             private temporary folder, removed afterwards)\n"
+    "      --temp DIR             use DIR for the work files and leave them there, GSI files before\n"
+    "                             splitting included (default: a new private temporary folder,\n"
+    "                             removed afterwards)\n"
     "  -h, --help                 show this help\n"
     "      --version              show the version\n";
 
@@ -222,7 +223,8 @@ int Convert(const Arguments& arguments, const fs::path& temp) {
                 (reports.vertical.empty() ? "" : ", " + reports.vertical.string());
     const std::string document = G2X(temp, options);
     g_context = "output: " + output.string();
-    for (const fs::path& path : SaveResults(document, output, temp))
+    const bool keepWorkFiles = !arguments.temp.empty();
+    for (const fs::path& path : SaveResults(document, output, temp, keepWorkFiles))
         std::cout << path.string() << '\n';
     return EXIT_SUCCESS;
 }

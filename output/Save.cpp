@@ -91,7 +91,11 @@ void SaveGsiParts(const std::vector<std::string>& records, const std::filesystem
 } // namespace
 
 std::vector<std::filesystem::path> SaveResults(const std::string& document, const std::filesystem::path& chosen,
-                                               const std::filesystem::path& tempPath) {
+                                               const std::filesystem::path& tempPath, bool keepGsiFiles) {
+    const auto removeUnlessKept = [keepGsiFiles](const std::filesystem::path& gsiFile) {
+        if (!keepGsiFiles)
+            RemoveQuietly(gsiFile);
+    };
     std::vector<std::filesystem::path> written;
     // The document's lines, each ended by CR LF, in UTF-8 as its declaration says.
     WriteFile(chosen, Cp1254ToUtf8(JoinLines(SplitLines(document))));
@@ -108,15 +112,15 @@ std::vector<std::filesystem::path> SaveResults(const std::string& document, cons
         std::vector<std::string> records = LoadLines(alignment);
         TransferCurveSigns(records);
         SaveGsiParts(records, chosen, "aln_", written);
-        RemoveQuietly(alignment);
+        removeUnlessKept(alignment);
     }
 
-    RemoveQuietly(tempPath / "crs.gsi");
+    removeUnlessKept(tempPath / "crs.gsi");
 
     const std::filesystem::path profile = tempPath / "prf.gsi";
     if (std::filesystem::exists(profile)) {
         SaveGsiParts(LoadLines(profile), chosen, "prf_", written);
-        RemoveQuietly(profile);
+        removeUnlessKept(profile);
     }
     return written;
 }

@@ -107,8 +107,10 @@ TEST(VelkorConvert, AcceptsTheReportsInEitherOrderAndLeavesWorkFilesInTheGivenFo
                              (kExamples / "road-horizontal.cks").string(), "--output=" + (folder / "r.xml").string()},
                             folder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(fs::exists(work / "tmp.gec"));
-    EXPECT_FALSE(fs::exists(work / "aln.gsi")); // saved beside the document and removed
+    // The work files stay for inspection, the GSI files before splitting included.
+    for (const char* name : {"tmp.gec", "tmp.cks", "aln.gsi", "prf.gsi"})
+        EXPECT_TRUE(fs::exists(work / name)) << name;
+    EXPECT_TRUE(fs::exists(folder / "aln_1r.gsi"));
     EXPECT_TRUE(fs::exists(folder / "prf_1r.gsi"));
 }
 

@@ -22,7 +22,8 @@ Error OpenError(const std::filesystem::path& path, int error) {
 } // namespace
 
 MappedFile::MappedFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO chosen by mistake is refused instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw OpenError(path, errno);
     struct stat status {};

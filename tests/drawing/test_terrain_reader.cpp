@@ -11,6 +11,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace velkor {
 namespace {
 
@@ -20,6 +22,7 @@ using testing::Vertex;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) / "drawing";
@@ -156,6 +159,15 @@ TEST(ReadTerrainModel, MissingFileGivesEmptyLists) {
 TEST(ReadTerrainModel, FileThatCannotBeOpenedThrows) {
     EXPECT_THAT([] { ReadTerrainModel(kFixtures); },
                 ThrowsMessage<Error>(StartsWith("Cannot open file \"" + kFixtures.string() + "\". ")));
+}
+
+TEST(ReadTerrainModel, FifoIsRefusedWithoutWaiting) {
+    const auto fifo = std::filesystem::temp_directory_path() / "velkor_terrain_fifo.ncz";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THAT([&] { ReadTerrainModel(fifo); },
+                ThrowsMessage<Error>(StrEq("Cannot open file \"" + fifo.string() + "\". Invalid argument")));
+    std::filesystem::remove(fifo);
 }
 
 TEST(ReadTerrainModel, ReadsAFileAndReportsReading) {

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
 
@@ -162,7 +164,7 @@ TEST(ReadTerrainModel, FileThatCannotBeOpenedThrows) {
 }
 
 TEST(ReadTerrainModel, FifoIsRefusedWithoutWaiting) {
-    const auto fifo = std::filesystem::temp_directory_path() / "velkor_terrain_fifo.ncz";
+    const auto fifo = std::filesystem::temp_directory_path() / ("velkor_terrain_fifo_" + std::to_string(::getpid()) + ".ncz");
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_THAT([&] { ReadTerrainModel(fifo); },

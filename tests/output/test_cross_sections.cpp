@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -29,7 +31,8 @@ class CrossSectionsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         m_folder = std::filesystem::temp_directory_path() /
-                   ("velkor_cross_sections_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("velkor_cross_sections_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }
@@ -194,7 +197,7 @@ TEST(BuildCrossSections, StationsAndNamesAreEscaped) {
 }
 
 TEST(WriteCrossSections, Example) {
-    const auto folder = std::filesystem::temp_directory_path() / "velkor_cross_sections_example";
+    const auto folder = std::filesystem::temp_directory_path() / ("velkor_cross_sections_example_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     WriteCrossSections(std::filesystem::path(VELKOR_EXAMPLES) / "cross-sections.kse", folder);
     const auto xml = ReadTextLines(folder / "tmp1.xml");

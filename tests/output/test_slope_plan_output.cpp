@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -96,7 +98,7 @@ TEST(WriteSlopePlan, HugeCoordinateStopsWithAnError) {
 }
 
 TEST(WriteSlopePlan, ExampleDrawing) {
-    const auto folder = std::filesystem::temp_directory_path() / "velkor_slope_plan_example";
+    const auto folder = std::filesystem::temp_directory_path() / ("velkor_slope_plan_example_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     WriteSlopePlan(ReadSlopePlan(std::filesystem::path(VELKOR_EXAMPLES) / "slope-plan.ncz"), folder);
     const auto lines = ReadTextLines(folder / "tmps.xml");

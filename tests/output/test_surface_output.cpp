@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -51,7 +53,7 @@ TEST(SurfaceText, NegativeAndNonFiniteCoordinates) {
 }
 
 TEST(WriteSurface, ExampleTerrain) {
-    const auto folder = std::filesystem::temp_directory_path() / "velkor_surface_example";
+    const auto folder = std::filesystem::temp_directory_path() / ("velkor_surface_example_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const TerrainModel model = ReadTerrainModel(std::filesystem::path(VELKOR_EXAMPLES) / "terrain.ncz");
     WriteSurface(model, folder);

@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace velkor {
@@ -66,14 +65,15 @@ struct Expansion {
 
 Expansion expand18(double magnitude) {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17e", magnitude);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17).ptr;
+    // "d.ddddddddddddddddde+XX": 18 digits around the point, then the exponent.
     Expansion e;
-    const std::string text(buffer);
-    const auto ePos = text.find('e');
-    for (std::size_t i = 0; i < ePos; ++i)
-        if (isDigit(text[i]))
-            e.digits += text[i];
-    e.exponent = std::stoi(text.substr(ePos + 1));
+    e.digits.reserve(18);
+    const char* p = buffer;
+    for (; p != end && *p != 'e'; ++p)
+        if (isDigit(*p))
+            e.digits += *p;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, e.exponent);
     return e;
 }
 

@@ -27,7 +27,9 @@ cmake --build build
 case "${1:-build}" in
     demo)
         rm -rf out && mkdir -p out
-        ./build/velkor-convert examples/road-horizontal.cks examples/road-vertical.cks -o out/road.xml
+        ./build/velkor-convert examples/road-horizontal.cks examples/road-vertical.cks \
+            --cross-sections examples/cross-sections.kse --terrain examples/terrain.ncz \
+            --slope-plan examples/slope-plan.ncz -o out/road.xml
         echo "Outputs are in $(pwd)/out"
         ;;
     test)

@@ -1,4 +1,5 @@
 #include "common/TextFile.h"
+#include "TestFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,29 +23,8 @@ using ::testing::StartsWith;
 
 const fs::path kExamples = VELKOR_EXAMPLES;
 
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "velkor-cli-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create " + pattern);
-        m_path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using Folder = test::WorkFolder;
+using test::FileBytes;
 
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
@@ -69,8 +49,8 @@ RunResult Convert(const std::vector<std::string>& arguments, const Folder& folde
     const int status = std::system(command.c_str());
     RunResult run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Bytes(folder / "stdout");
-    run.err = Bytes(folder / "stderr");
+    run.out = FileBytes(folder / "stdout");
+    run.err = FileBytes(folder / "stderr");
     return run;
 }
 
@@ -92,8 +72,8 @@ TEST(VelkorConvert, ConvertsTheExampleRoadAndNamesWhatItWrote) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, out.string() + "\n" + (folder / "road.gec").string() + "\n" +
                            (folder / "aln_1road.gsi").string() + "\n" + (folder / "prf_1road.gsi").string() + "\n");
-    EXPECT_THAT(Bytes(out), StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
-    EXPECT_THAT(Bytes(out), HasSubstr("\t\t\t<Profile name=\"1\">\r\n"));
+    EXPECT_THAT(FileBytes(out), StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_THAT(FileBytes(out), HasSubstr("\t\t\t<Profile name=\"1\">\r\n"));
     // The private work folder is gone.
     EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(tmpdir), fs::directory_iterator()), IsEmpty());
 }
@@ -123,7 +103,7 @@ TEST(VelkorConvert, JoinsCrossSectionsGivenOnTheCommandLine) {
                              "--cross-sections", (folder / "road.kse").string()},
                             folder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(Bytes(folder / "road.xml"), HasSubstr("\t\t\t<CrossSects>\r\n\t\t\t\t<CrossSect sta=\"100.000\">"));
+    EXPECT_THAT(FileBytes(folder / "road.xml"), HasSubstr("\t\t\t<CrossSects>\r\n\t\t\t\t<CrossSect sta=\"100.000\">"));
 }
 
 struct UsageCase {
@@ -157,7 +137,7 @@ TEST(VelkorConvert, ReportsABadNumberWithTheInputAndFails) {
     if (!ExamplesPresent())
         GTEST_SKIP() << "no example road in " << kExamples;
     Folder folder;
-    std::string report = Bytes(kExamples / "road-horizontal.cks");
+    std::string report = FileBytes(kExamples / "road-horizontal.cks");
     const auto at = report.find("498355.372");
     ASSERT_NE(at, std::string::npos);
     report.replace(at, 10, "498355.3x2");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkFolder.h"
+#include "TestFiles.h"
 #include "output/G2X.h"
 #include "reports/ReportImport.h"
 

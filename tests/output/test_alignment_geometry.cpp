@@ -2,7 +2,7 @@
 // length, radius and central angle, and compares it with the End that was written.
 
 #include "ExampleRoad.h"
-#include "WorkFolder.h"
+#include "TestFiles.h"
 #include "common/TextFile.h"
 #include "output/G2X.h"
 

@@ -1,4 +1,5 @@
 #include "output/CrossSections.h"
+#include "TestFiles.h"
 
 #include "common/Error.h"
 #include "common/TextFile.h"
@@ -19,25 +20,11 @@ using ::testing::ThrowsMessage;
 
 const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) / "output";
 
-std::string Bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A fresh folder for the files of one test.
 class CrossSectionsFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("velkor_cross_sections_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-    std::filesystem::path m_folder;
+    test::WorkFolder m_folder;
 };
 
 CrossSectionTexts Build(const std::vector<std::string>& lines) {
@@ -51,28 +38,28 @@ const char* const kClose = "\t\t\t</CrossSects>\r\n";
 const char* const kGsiHeader = "*41....+000000000SECTION 42....+00000000TEMPLATE\r\n";
 
 TEST_F(CrossSectionsFiles, FourSectionsMatchHandWrittenFiles) {
-    WriteCrossSections(kFixtures / "cross_sections_four.kse", m_folder);
-    EXPECT_EQ(Bytes(m_folder / "tmp1.xml"), Bytes(kFixtures / "cross_sections_four.xml"));
-    EXPECT_EQ(Bytes(m_folder / "crs.gsi"), Bytes(kFixtures / "cross_sections_four.gsi"));
-    EXPECT_EQ(Bytes(m_folder / "tmp.kse"), Bytes(kFixtures / "cross_sections_four.tmp.kse"));
+    WriteCrossSections(kFixtures / "cross_sections_four.kse", m_folder.path());
+    EXPECT_EQ(test::FileBytes(m_folder / "tmp1.xml"), test::FileBytes(kFixtures / "cross_sections_four.xml"));
+    EXPECT_EQ(test::FileBytes(m_folder / "crs.gsi"), test::FileBytes(kFixtures / "cross_sections_four.gsi"));
+    EXPECT_EQ(test::FileBytes(m_folder / "tmp.kse"), test::FileBytes(kFixtures / "cross_sections_four.tmp.kse"));
 }
 
 TEST_F(CrossSectionsFiles, FileThatCannotBeOpenedReadsAsEmpty) {
     WriteCrossSections(m_folder / "missing.kse", m_folder);
-    EXPECT_EQ(Bytes(m_folder / "tmp1.xml"), std::string(kOpen) + kClose);
-    EXPECT_EQ(Bytes(m_folder / "crs.gsi"), kGsiHeader);
-    EXPECT_EQ(Bytes(m_folder / "tmp.kse"), "    1      1  500000.999 EKS\r\n");
+    EXPECT_EQ(test::FileBytes(m_folder / "tmp1.xml"), std::string(kOpen) + kClose);
+    EXPECT_EQ(test::FileBytes(m_folder / "crs.gsi"), kGsiHeader);
+    EXPECT_EQ(test::FileBytes(m_folder / "tmp.kse"), "    1      1  500000.999 EKS\r\n");
 }
 
 TEST_F(CrossSectionsFiles, BadLineLeavesOutputsIncomplete) {
     SaveLines(m_folder / "in.kse", {"1 1 100 EKS", "0 -1 2 SA", "", "0 1 2 SB"});
     EXPECT_THAT([&] { WriteCrossSections(m_folder / "in.kse", m_folder); },
                 ThrowsMessage<Error>(StrEq("'' is not a valid integer value")));
-    EXPECT_EQ(Bytes(m_folder / "tmp1.xml"),
+    EXPECT_EQ(test::FileBytes(m_folder / "tmp1.xml"),
               std::string(kOpen) + "\t\t\t\t<CrossSect sta=\"100\">\r\n\t\t\t\t\t<CrossSectSurf name=\"Cst\">\r\n");
-    EXPECT_EQ(Bytes(m_folder / "crs.gsi"),
+    EXPECT_EQ(test::FileBytes(m_folder / "crs.gsi"),
               std::string(kGsiHeader) + "*11....+0000000000100000 35..10-0000000000001000 36..10+0000000000002000\r\n");
-    EXPECT_EQ(Bytes(m_folder / "tmp.kse"), "1 1 100 EKS\r\n0 -1 2 SO\r\n\r\n0 1 2 SB\r\n    1      1  500000.999 EKS\r\n");
+    EXPECT_EQ(test::FileBytes(m_folder / "tmp.kse"), "1 1 100 EKS\r\n0 -1 2 SO\r\n\r\n0 1 2 SB\r\n    1      1  500000.999 EKS\r\n");
 }
 
 TEST(BuildCrossSections, OneSectionOfTwoPoints) {

@@ -1,6 +1,6 @@
 #include "output/G2X.h"
 
-#include "WorkFolder.h"
+#include "TestFiles.h"
 #include "common/Error.h"
 #include "common/TextFile.h"
 

@@ -1,6 +1,6 @@
 #include "output/Save.h"
 
-#include "WorkFolder.h"
+#include "TestFiles.h"
 #include "common/Error.h"
 #include "common/TextFile.h"
 #include "output/Gsi.h"

@@ -1,7 +1,7 @@
 // The document of the example road validates against the published LandXML 1.0 schema.
 
 #include "ExampleRoad.h"
-#include "WorkFolder.h"
+#include "TestFiles.h"
 #include "common/Encoding.h"
 #include "common/TextFile.h"
 

@@ -1,4 +1,5 @@
 #include "output/SlopePlanOutput.h"
+#include "TestFiles.h"
 
 #include "common/Error.h"
 #include "common/TextFile.h"
@@ -20,19 +21,13 @@ using ::testing::ThrowsMessage;
 
 const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) / "output";
 
-std::string Bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(SlopePlanText, AxisAndOnePolyline) {
     SlopePlan plan;
     plan.LB0 = {{"K_EKS", "500100.000 4400200.000 95.500"}};
     plan.LB = {{"K_SEV", "S<1>&", {"0.000 0.000 10.000", "0.000 10.000 11.000", "20.000 10.000 12.500",
                                     "20.000 -20.000 9.000"}}};
-    EXPECT_EQ(SlopePlanText(plan), Bytes(kFixtures / "slope_plan_axis_and_line.xml"));
+    EXPECT_EQ(SlopePlanText(plan), test::FileBytes(kFixtures / "slope_plan_axis_and_line.xml"));
 }
 
 TEST(SlopePlanText, EmptyPlanGivesEmptyText) { EXPECT_EQ(SlopePlanText({}), ""); }

@@ -1,4 +1,5 @@
 #include "output/SurfaceOutput.h"
+#include "TestFiles.h"
 
 #include "common/TextFile.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) / "output";
 
-std::string Bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(SurfaceText, PointsNorthingFirstAndFacesAsMatched) {
     TerrainModel model;
@@ -28,7 +23,7 @@ TEST(SurfaceText, PointsNorthingFirstAndFacesAsMatched) {
                  "    100.000     210.063    12.000,", "12345678.125123456789.5001234567.250,"};
     model.LBU = {"not used", "not used"};
     model.LBE = {"1 2 3", "3 0 4"};
-    EXPECT_EQ(SurfaceText(model), Bytes(kFixtures / "surface_four_points.xml"));
+    EXPECT_EQ(SurfaceText(model), test::FileBytes(kFixtures / "surface_four_points.xml"));
 }
 
 TEST(SurfaceText, EmptyModelGivesEmptyElements) {

@@ -1,4 +1,5 @@
 #include "reports/ReportImport.h"
+#include "TestFiles.h"
 #include "common/Error.h"
 #include "reports/DocumentPath.h"
 
@@ -24,12 +25,6 @@ using ::testing::ThrowsMessage;
 const fs::path kFixtures = fs::path(VELKOR_FIXTURES) / "reports";
 const fs::path kExamples = VELKOR_EXAMPLES;
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -123,30 +118,30 @@ TEST_F(ReportImport, DocumentPathChangesCksInTheFileNameOnly) {
 TEST_F(ReportImport, HorizontalReportThroughItsFixture) {
     const fs::path report = kFixtures / "straight_only.cks";
     EXPECT_EQ(ConvertReports(report, "", m_temp), kFixtures / "straight_only.gec");
-    EXPECT_EQ(readBytes(workFile()), crlf(kStraightSection));
-    EXPECT_EQ(readBytes(reportCopy()), readBytes(report));
+    EXPECT_EQ(test::FileBytes(workFile()), crlf(kStraightSection));
+    EXPECT_EQ(test::FileBytes(reportCopy()), test::FileBytes(report));
 }
 
 TEST_F(ReportImport, VerticalReportThroughItsFixture) {
     const fs::path report = kFixtures / "vertical_one_curve.cks";
     EXPECT_EQ(ConvertReports("", report, m_temp), fs::path());
-    EXPECT_EQ(readBytes(workFile()), crlf(kOneCurveSection));
-    EXPECT_EQ(readBytes(reportCopy()), readBytes(report));
+    EXPECT_EQ(test::FileBytes(workFile()), crlf(kOneCurveSection));
+    EXPECT_EQ(test::FileBytes(reportCopy()), test::FileBytes(report));
 }
 
 TEST_F(ReportImport, BothReportsGiveBothSectionsAndLeaveTheVerticalCopy) {
     ConvertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_one_curve.cks", m_temp);
     std::vector<std::string> expected = kStraightSection;
     expected.insert(expected.end(), kOneCurveSection.begin(), kOneCurveSection.end());
-    EXPECT_EQ(readBytes(workFile()), crlf(expected));
-    EXPECT_EQ(readBytes(reportCopy()), readBytes(kFixtures / "vertical_one_curve.cks"));
+    EXPECT_EQ(test::FileBytes(workFile()), crlf(expected));
+    EXPECT_EQ(test::FileBytes(reportCopy()), test::FileBytes(kFixtures / "vertical_one_curve.cks"));
 }
 
 TEST_F(ReportImport, ExampleRoadGivesTheHandBuiltWorkFile) {
     const fs::path document =
         ConvertReports(kExamples / "road-horizontal.cks", kExamples / "road-vertical.cks", m_temp);
     EXPECT_EQ(document, kExamples / "road-horizontal.gec");
-    EXPECT_EQ(readBytes(workFile()), readBytes(kFixtures / "road_example.gec"));
+    EXPECT_EQ(test::FileBytes(workFile()), test::FileBytes(kFixtures / "road_example.gec"));
 }
 
 TEST_F(ReportImport, FailingElementRowLeavesTheLinesWrittenBeforeIt) {
@@ -177,8 +172,8 @@ TEST_F(ReportImport, FailingElementRowLeavesTheLinesWrittenBeforeIt) {
         EXPECT_THAT(
             [&] { ConvertReports(kFixtures / c.report, kFixtures / "vertical_one_curve.cks", m_temp); },
             ThrowsMessage<ConversionError>(StrEq(c.message)));
-        EXPECT_EQ(readBytes(workFile()), crlf(c.workFile));
-        EXPECT_EQ(readBytes(reportCopy()), readBytes(kFixtures / c.report));
+        EXPECT_EQ(test::FileBytes(workFile()), crlf(c.workFile));
+        EXPECT_EQ(test::FileBytes(reportCopy()), test::FileBytes(kFixtures / c.report));
     }
 }
 
@@ -188,7 +183,7 @@ TEST_F(ReportImport, FailingVerticalReportLeavesTheHorizontalSection) {
             ConvertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_bad_station.cks", m_temp);
         },
         ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));
-    EXPECT_EQ(readBytes(workFile()), crlf(kStraightSection));
+    EXPECT_EQ(test::FileBytes(workFile()), crlf(kStraightSection));
 }
 
 TEST_F(ReportImport, ReportWithoutElementTableWritesNoHorizontalSection) {
@@ -205,33 +200,33 @@ TEST_F(ReportImport, ReportWithoutElementTableWritesNoHorizontalSection) {
         SCOPED_TRACE(c.name);
         writeBytes(workFile(), "earlier run\r\n");
         EXPECT_EQ(ConvertReports(c.report, "", m_temp), gecDocumentPath(c.report));
-        EXPECT_EQ(readBytes(workFile()), "earlier run\r\n");
+        EXPECT_EQ(test::FileBytes(workFile()), "earlier run\r\n");
 
         ConvertReports(c.report, kFixtures / "vertical_one_curve.cks", m_temp);
-        EXPECT_EQ(readBytes(workFile()), crlf(kOneCurveSection));
+        EXPECT_EQ(test::FileBytes(workFile()), crlf(kOneCurveSection));
     }
 }
 
 TEST_F(ReportImport, EarlierReportCopyIsRemovedBeforeCopying) {
     // A stale copy of an element table must not be read in place of a report that cannot be copied.
-    writeBytes(reportCopy(), readBytes(kFixtures / "straight_only.cks"));
+    writeBytes(reportCopy(), test::FileBytes(kFixtures / "straight_only.cks"));
     writeBytes(workFile(), "earlier run\r\n");
     ConvertReports("/nonexistent/velkor/road.cks", "", m_temp);
     EXPECT_FALSE(fs::exists(reportCopy()));
-    EXPECT_EQ(readBytes(workFile()), "earlier run\r\n");
+    EXPECT_EQ(test::FileBytes(workFile()), "earlier run\r\n");
 }
 
 TEST_F(ReportImport, MissingVerticalReportGivesAnEmptyVerticalSection) {
     ConvertReports(kFixtures / "straight_only.cks", "/nonexistent/velkor/profile.cks", m_temp);
     std::vector<std::string> expected = kStraightSection;
     expected.insert(expected.end(), {"// Vertical //", "{", "}"});
-    EXPECT_EQ(readBytes(workFile()), crlf(expected));
+    EXPECT_EQ(test::FileBytes(workFile()), crlf(expected));
 }
 
 TEST_F(ReportImport, NoReportsLeaveTheWorkFileAlone) {
     writeBytes(workFile(), "earlier run\r\n");
     EXPECT_EQ(ConvertReports("", "", m_temp), fs::path());
-    EXPECT_EQ(readBytes(workFile()), "earlier run\r\n");
+    EXPECT_EQ(test::FileBytes(workFile()), "earlier run\r\n");
 }
 
 TEST_F(ReportImport, UnwritableWorkFileIsReported) {

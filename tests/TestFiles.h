@@ -28,12 +28,14 @@ public:
     WorkFolder& operator=(const WorkFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    operator const std::filesystem::path&() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
 private:
     std::filesystem::path m_path;
 };
 
+// A fixture file of the output tests.
 inline std::filesystem::path OutputFixture(const std::string& name) {
     return std::filesystem::path(VELKOR_FIXTURES) / "output" / name;
 }

@@ -4,8 +4,14 @@
 #include "TestFiles.h"
 #include "common/Encoding.h"
 #include "common/TextFile.h"
+#include "drawing/SlopePlanReader.h"
+#include "drawing/TerrainReader.h"
+#include "output/CrossSections.h"
+#include "output/SlopePlanOutput.h"
+#include "output/SurfaceOutput.h"
 
 #include <cstdlib>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +55,65 @@ TEST_F(LandXmlSchema, DocumentsWithEveryElementKindAreValid) {
         WorkFolder temp;
         std::filesystem::copy_file(test::OutputFixture(name), temp / "tmp.gec");
         EXPECT_EQ(SchemaErrors(G2X(temp.path(), {}), temp), "");
+    }
+}
+
+// The document with cross sections, a surface and slope-plan alignments: every optional part made
+// from the given inputs, as the conversion does with all three options ticked.
+std::string DocumentWithEveryPart(const WorkFolder& temp, const std::filesystem::path& crossSections,
+                                  const std::filesystem::path& terrain, const std::filesystem::path& slopePlan) {
+    const std::filesystem::path examples = VELKOR_EXAMPLES;
+    ConvertReports(examples / "road-horizontal.cks", examples / "road-vertical.cks", temp.path());
+    WriteCrossSections(crossSections, temp.path());
+    WriteSurface(ReadTerrainModel(terrain), temp.path());
+    WriteSlopePlan(ReadSlopePlan(slopePlan), temp.path());
+    return G2X(temp.path(), {true, true, true});
+}
+
+// The complaints the document's layout forces: text inside the vertex Feature elements, the surfaces
+// inside the first alignment, the n attribute of F, and empty CrossSects, PntList2D and Pnts elements
+// for empty inputs. Returns the lines of `errors` that are none of these.
+std::vector<std::string> UnexpectedComplaints(const std::string& errors) {
+    const std::string element = "Element '\\{http://www\\.landxml\\.org/schema/LandXML-1\\.0\\}";
+    const std::regex allowed[] = {
+        std::regex(element + "Feature': Character content other than whitespace is not allowed"),
+        std::regex(element + "Surfaces': This element is not expected\\."),
+        std::regex(element + "F', attribute 'n': The attribute 'n' is not allowed\\."),
+        std::regex(element + "(CrossSects|PntList2D|Pnts)': Missing child element"),
+        std::regex(element + "PntList2D': \\[facet"),
+        std::regex("fails to validate$"),
+    };
+    std::vector<std::string> unexpected;
+    for (const std::string& line : SplitLines(errors)) {
+        bool known = false;
+        for (const auto& pattern : allowed)
+            known = known || std::regex_search(line, pattern);
+        if (!known)
+            unexpected.push_back(line);
+    }
+    return unexpected;
+}
+
+TEST_F(LandXmlSchema, DocumentWithEveryPartHasOnlyTheComplaintsItsLayoutForces) {
+    const std::filesystem::path examples = VELKOR_EXAMPLES;
+    if (!std::filesystem::exists(examples / "road-horizontal.cks"))
+        GTEST_SKIP() << "the example road is not in " << VELKOR_EXAMPLES;
+    {
+        WorkFolder temp;
+        const std::string document = DocumentWithEveryPart(temp, examples / "cross-sections.kse",
+                                                           examples / "terrain.ncz", examples / "slope-plan.ncz");
+        const std::string errors = SchemaErrors(document, temp);
+        EXPECT_NE(errors, "") << "the surfaces inside the alignment should be reported";
+        EXPECT_EQ(UnexpectedComplaints(errors), std::vector<std::string>{});
+    }
+    {
+        SCOPED_TRACE("empty inputs");
+        WorkFolder temp;
+        WriteFile(temp / "empty.kse", "");
+        WriteFile(temp / "empty.ncz", "");
+        const std::string document =
+            DocumentWithEveryPart(temp, temp / "empty.kse", temp / "empty.ncz", temp / "empty.ncz");
+        EXPECT_EQ(UnexpectedComplaints(SchemaErrors(document, temp)), std::vector<std::string>{});
     }
 }
 

@@ -214,7 +214,10 @@ void TForm1::setConvertedState(bool converted) {
 void TForm1::G2X() {
     A1->setEnabled(false);
     A2->setEnabled(false);
-    m_sd1.fileName = FromPath(ReplaceAll(FormCksGec->documentPath().string(), ".gec", ".xml", true));
+    // The save dialog proposes the report's name with ".xml"; folder names are never changed.
+    std::filesystem::path documentPath = FormCksGec->documentPath();
+    documentPath.replace_filename(ReplaceAll(documentPath.filename().string(), ".gec", ".xml", true));
+    m_sd1.fileName = FromPath(documentPath);
     m_sd1.filter = QStringLiteral("XML (*.xml)");
     m_sd1.title = QStringLiteral("XML");
     m_sd1.defaultSuffix = QStringLiteral("xml");

@@ -159,6 +159,18 @@ TEST_F(MainWindow, AConversionShowsTheDocumentAndSwitchesTheMenus) {
     EXPECT_FALSE(fs::exists(tempPath / "tmp.xml"));
 }
 
+TEST_F(MainWindow, TheSaveDialogProposesTheReportNameWithXmlAndKeepsFolderNames) {
+    const fs::path folder = fs::path(out.path().toStdString()) / "Yol.gec";
+    fs::create_directories(folder);
+    fs::copy_file(Fixture("straight_h.cks").toStdString(), folder / "Proje.CKS");
+    convert({QString::fromStdString((folder / "Proje.CKS").string())});
+    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+    files.saveAnswers = {QString()};
+    form.Kaydet1->trigger();
+    ASSERT_EQ(files.saveRequests.size(), 1u);
+    EXPECT_EQ(files.saveRequests[0].fileName, QString::fromStdString((folder / "Proje.xml").string()));
+}
+
 TEST_F(MainWindow, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
     convert({Fixture("straight_h.cks"), Fixture("straight_v.cks")});
     const fs::path folder = out.path().toStdString();

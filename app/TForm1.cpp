@@ -254,6 +254,9 @@ void TForm1::showDocument(std::string document) {
     const std::string utf8 = ToViewText(m_document);
     ListBox1->setReadOnly(false);
     ListBox1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    // The view is read-only, so it keeps no undo copy; one allocation takes the whole text.
+    ListBox1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    ListBox1->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
     ListBox1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
                             utf8.data());
     ListBox1->setReadOnly(true);

@@ -11,14 +11,15 @@ namespace {
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-struct HeaderCase {
+// A built record and the text it must be.
+struct RecordCase {
     const char* name;
     std::string record;
     const char* expected;
 };
 
 TEST(GsiHeaders, AreTheFixedRecordsOfEachFile) {
-    const HeaderCase cases[] = {
+    const RecordCase cases[] = {
         {"aln.gsi ends with a blank", GsiAlignmentHeader(),
          "*41....+0000000000000ALN 42....+00000000HZALIGNM 43....+00000000STACOORD "},
         {"prf.gsi ends with a blank", GsiProfileHeader(),
@@ -32,12 +33,6 @@ TEST(GsiHeaders, AreTheFixedRecordsOfEachFile) {
     EXPECT_EQ(GsiAlignmentHeader().size(), 73u);
     EXPECT_EQ(GsiCrossSectionHeader().size(), 48u);
 }
-
-struct RecordCase {
-    const char* name;
-    std::string record;
-    const char* expected;
-};
 
 TEST(GsiRecords, FollowTheCatalogue) {
     const RecordCase cases[] = {

@@ -2,11 +2,11 @@
 
 namespace velkor {
 
-void ShowNotice(MessageSink& sink, QWidget* parent, const QString& text) {
+void showNotice(MessageSink& sink, QWidget* parent, const QString& text) {
     sink.showMessage(parent, MessageIcon::None, QString::fromUtf8(kApplicationTitle), text);
 }
 
-void ShowError(MessageSink& sink, QWidget* parent, const std::exception& error) {
+void showError(MessageSink& sink, QWidget* parent, const std::exception& error) {
     QString text = QString::fromUtf8(error.what());
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');

@@ -10,19 +10,19 @@ namespace velkor {
 inline constexpr const char* kApplicationTitle = "NetCAD > XML";
 
 // A plain message box (no icon) captioned with the application title.
-void ShowNotice(MessageSink& sink, QWidget* parent, const QString& text);
+void showNotice(MessageSink& sink, QWidget* parent, const QString& text);
 
 // The general error handler: the error's text in an error box captioned with the application title;
 // a full stop is added when the last character sorts after "." (a letter, a digit ...).
-void ShowError(MessageSink& sink, QWidget* parent, const std::exception& error);
+void showError(MessageSink& sink, QWidget* parent, const std::exception& error);
 
 // Runs one user action; an error escaping it is shown and the program goes on. Returns false then.
-template <typename Action> bool RunGuarded(MessageSink& sink, QWidget* parent, Action&& action) {
+template <typename Action> bool runGuarded(MessageSink& sink, QWidget* parent, Action&& action) {
     try {
         action();
         return true;
     } catch (const std::exception& error) {
-        ShowError(sink, parent, error);
+        showError(sink, parent, error);
     }
     return false;
 }

@@ -28,13 +28,13 @@ DrawingDialog::DrawingDialog(const QString& caption, QSize clientSize, FileChoos
                               QString::fromUtf8("İptal"), this);
     BitBtn1->setGeometry(2 * kMargin + readWidth, top, cancelWidth, kButtonHeight);
     connect(ReadBtn, &QPushButton::clicked, this, [this] {
-        RunGuarded(m_messages, this, [this] { ReadBtnClick(); });
+        runGuarded(m_messages, this, [this] { ReadBtnClick(); });
         accept();
     });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString DrawingDialog::ChooseDrawing() {
+QString DrawingDialog::chooseDrawing() {
     FileRequest request;
     request.filter = QStringLiteral("ncz (*.ncz)");
     request.defaultSuffix = QStringLiteral("ncz");

@@ -24,7 +24,7 @@ protected:
                   QWidget* parent);
 
     // Asks for a NetCAD drawing and keeps its path; empty when the choice is cancelled.
-    QString ChooseDrawing();
+    QString chooseDrawing();
 
     virtual void ReadBtnClick() = 0;
 

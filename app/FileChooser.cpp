@@ -7,7 +7,7 @@ namespace velkor {
 
 namespace {
 
-QString RunDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode) {
+QString runDialog(QWidget* parent, const FileRequest& request, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(mode);
     // Like the save dialog, the open dialogs take a typed name without checking that it exists; the
@@ -30,11 +30,11 @@ QString RunDialog(QWidget* parent, const FileRequest& request, QFileDialog::Acce
 } // namespace
 
 QString QtFileChooser::openFile(QWidget* parent, const FileRequest& request) {
-    return RunDialog(parent, request, QFileDialog::AcceptOpen);
+    return runDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
 QString QtFileChooser::saveFile(QWidget* parent, const FileRequest& request) {
-    return RunDialog(parent, request, QFileDialog::AcceptSave);
+    return runDialog(parent, request, QFileDialog::AcceptSave);
 }
 
 } // namespace velkor

@@ -7,7 +7,7 @@
 
 namespace velkor {
 
-InstanceLockResult AcquireInstanceLock(const std::filesystem::path& lockFile) {
+InstanceLockResult acquireInstanceLock(const std::filesystem::path& lockFile) {
     // The descriptor is left open on success: closing it would release the lock.
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)

@@ -10,6 +10,6 @@ enum class InstanceLockResult { Acquired, AlreadyRunning, Failed };
 // missing and held until the process ends. The kernel drops it with the process, also when the process
 // is killed. Another holder gives AlreadyRunning; a file that cannot be opened or locked gives Failed.
 // Uses only system calls, so it may run in a freshly forked child.
-InstanceLockResult AcquireInstanceLock(const std::filesystem::path& lockFile);
+InstanceLockResult acquireInstanceLock(const std::filesystem::path& lockFile);
 
 } // namespace velkor

@@ -7,7 +7,7 @@ namespace velkor {
 
 namespace {
 
-QMessageBox::Icon BoxIcon(MessageIcon icon) {
+QMessageBox::Icon boxIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Information:
         return QMessageBox::Information;
@@ -25,7 +25,7 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 void QtMessageSink::showMessage(QWidget* parent, MessageIcon icon, const QString& caption,
                                 const QString& text) {
-    QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, parent);
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, parent);
     box.exec();
 }
 

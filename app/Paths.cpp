@@ -4,11 +4,11 @@
 
 namespace velkor {
 
-std::filesystem::path ToPath(const QString& name) {
+std::filesystem::path toPath(const QString& name) {
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
-QString FromPath(const std::filesystem::path& path) {
+QString fromPath(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 

@@ -7,7 +7,7 @@
 namespace velkor {
 
 // File names cross between Qt (QString) and the converter (std::filesystem::path) as UTF-8.
-std::filesystem::path ToPath(const QString& name);
-QString FromPath(const std::filesystem::path& path);
+std::filesystem::path toPath(const QString& name);
+QString fromPath(const std::filesystem::path& path);
 
 } // namespace velkor

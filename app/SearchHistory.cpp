@@ -12,27 +12,27 @@ namespace {
 constexpr std::size_t kHistoryLength = 10;
 
 // Letter case is folded through the Windows-1254 lower-case mapping, as the search does.
-std::string Folded(const std::string& utf8) {
-    std::string text = Utf8ToCp1254(utf8);
-    std::transform(text.begin(), text.end(), text.begin(), LowerCp1254);
+std::string folded(const std::string& utf8) {
+    std::string text = utf8ToCp1254(utf8);
+    std::transform(text.begin(), text.end(), text.begin(), lowerCp1254);
     return text;
 }
 
 } // namespace
 
-std::vector<std::string> RememberSearchText(std::vector<std::string> history, const std::string& text) {
+std::vector<std::string> rememberSearchText(std::vector<std::string> history, const std::string& text) {
     if (text.empty())
         return history;
-    const std::string key = Folded(text);
+    const std::string key = folded(text);
     auto same = std::find_if(history.begin(), history.end(),
-                             [&](const std::string& entry) { return Folded(entry) == key; });
+                             [&](const std::string& entry) { return folded(entry) == key; });
     if (same != history.end())
         history.erase(same);
     history.insert(history.begin(), text);
     return history;
 }
 
-std::string JoinHistory(const std::vector<std::string>& history) {
+std::string joinHistory(const std::vector<std::string>& history) {
     std::string joined;
     const std::size_t count = std::min(history.size(), kHistoryLength);
     for (std::size_t i = 0; i < count; ++i) {
@@ -43,10 +43,10 @@ std::string JoinHistory(const std::vector<std::string>& history) {
     return joined;
 }
 
-std::vector<std::string> SplitHistory(const std::string& history) {
+std::vector<std::string> splitHistory(const std::string& history) {
     if (history.empty())
         return {};
-    return SplitLines(history);
+    return splitLines(history);
 }
 
 } // namespace velkor

@@ -14,13 +14,13 @@
 
 namespace velkor {
 
-void FixNumberFormat() {
+void fixNumberFormat() {
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
 }
 
-bool CheckSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile) {
-    switch (AcquireInstanceLock(lockFile)) {
+bool checkSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile) {
+    switch (acquireInstanceLock(lockFile)) {
     case InstanceLockResult::Acquired:
         return true;
     case InstanceLockResult::AlreadyRunning:
@@ -35,18 +35,18 @@ bool CheckSingleInstance(MessageSink& messages, const std::filesystem::path& loc
     return false;
 }
 
-int RunVelkor(QApplication& application, FileChooser& files, MessageSink& messages) {
+int runVelkor(QApplication& application, FileChooser& files, MessageSink& messages) {
     // QApplication has just taken LC_NUMERIC from the environment.
-    FixNumberFormat();
+    fixNumberFormat();
 
     std::filesystem::path tempPath;
     try {
-        tempPath = TempFolder();
+        tempPath = tempFolder();
     } catch (const std::exception& error) {
-        ShowError(messages, nullptr, error);
+        showError(messages, nullptr, error);
         return 1;
     }
-    if (!CheckSingleInstance(messages, tempPath / kInstanceName))
+    if (!checkSingleInstance(messages, tempPath / kInstanceName))
         return 1;
 
     TForm1 form(files, messages, tempPath);

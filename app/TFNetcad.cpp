@@ -9,12 +9,12 @@ TFNetcad::TFNetcad(FileChooser& files, MessageSink& messages, QWidget* parent)
     : DrawingDialog(QString::fromUtf8("Şevli Plan"), QSize(263, 39), files, messages, parent) {}
 
 void TFNetcad::ReadBtnClick() {
-    const QString chosen = ChooseDrawing();
+    const QString chosen = chooseDrawing();
     if (chosen.isEmpty())
         return;
     m_plan = {};
     BusyCursor busy;
-    m_plan = ReadSlopePlan(ToPath(chosen));
+    m_plan = readSlopePlan(toPath(chosen));
 }
 
 } // namespace velkor

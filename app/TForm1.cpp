@@ -38,11 +38,11 @@ namespace velkor {
 
 namespace {
 
-QAction* MenuItem(QMenu* menu, const QIcon& icon, const char* caption) {
+QAction* menuItem(QMenu* menu, const QIcon& icon, const char* caption) {
     return menu->addAction(icon, QString::fromUtf8(caption));
 }
 
-QFont PixelFont(const char* family, int pixels, QFont::StyleHint hint) {
+QFont pixelFont(const char* family, int pixels, QFont::StyleHint hint) {
     QFont font(QString::fromUtf8(family));
     font.setPixelSize(pixels);
     font.setStyleHint(hint);
@@ -51,7 +51,7 @@ QFont PixelFont(const char* family, int pixels, QFont::StyleHint hint) {
 
 // Courier New, or the system's fixed-pitch font where it is missing. The view takes font sizes in
 // points: a character height in pixels at 96 dots per inch.
-QFont ViewFont(int pixels) {
+QFont viewFont(int pixels) {
     QFont font(QStringLiteral("Courier New"));
     if (!QFontInfo(font).exactMatch())
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -65,7 +65,7 @@ TForm1::TForm1(FileChooser& files, MessageSink& messages, std::filesystem::path 
     : QMainWindow(parent), m_files(files), m_messages(messages), m_tempPath(std::move(tempPath)) {
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    setFont(PixelFont("MS Sans Serif", 11, QFont::SansSerif));
+    setFont(pixelFont("MS Sans Serif", 11, QFont::SansSerif));
     createMenus();
     createView();
     createStatusBar();
@@ -94,16 +94,16 @@ void TForm1::createMenus() {
     const QIcon exit = s->standardIcon(QStyle::SP_DialogCloseButton);
 
     QMenu* dosya = menuBar()->addMenu(QStringLiteral("Dosya"));
-    dosya->setFont(PixelFont("Segoe UI", 12, QFont::SansSerif));
-    A1 = MenuItem(dosya, open, "Aç");
+    dosya->setFont(pixelFont("Segoe UI", 12, QFont::SansSerif));
+    A1 = menuItem(dosya, open, "Aç");
     dosya->addSeparator();
-    Kaydet1 = MenuItem(dosya, save, "Kaydet");
+    Kaydet1 = menuItem(dosya, save, "Kaydet");
     dosya->addSeparator();
-    Search1 = MenuItem(dosya, search, "Ara");
+    Search1 = menuItem(dosya, search, "Ara");
     dosya->addSeparator();
-    Hakknda1 = MenuItem(dosya, about, "Hakkında");
+    Hakknda1 = menuItem(dosya, about, "Hakkında");
     dosya->addSeparator();
-    k1 = MenuItem(dosya, exit, "Çık");
+    k1 = menuItem(dosya, exit, "Çık");
     A1->setShortcut(QKeySequence::Open);
     Kaydet1->setShortcut(QKeySequence::Save);
     Search1->setShortcut(QKeySequence::Find);
@@ -112,11 +112,11 @@ void TForm1::createMenus() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setFont(dosya->font());
-    A2 = MenuItem(PopupMenu1, open, "Aç");
+    A2 = menuItem(PopupMenu1, open, "Aç");
     PopupMenu1->addSeparator();
-    Kaydet2 = MenuItem(PopupMenu1, save, "Kaydet");
+    Kaydet2 = menuItem(PopupMenu1, save, "Kaydet");
     PopupMenu1->addSeparator();
-    Search2 = MenuItem(PopupMenu1, search, "Ara");
+    Search2 = menuItem(PopupMenu1, search, "Ara");
 
     Kaydet1->setEnabled(false);
     Kaydet2->setEnabled(false);
@@ -125,7 +125,7 @@ void TForm1::createMenus() {
     // Every command runs under the general error handler: an error is shown and the program goes on.
     const auto bind = [this](QAction* item, void (TForm1::*handler)()) {
         connect(item, &QAction::triggered, this,
-                [this, handler] { RunGuarded(m_messages, this, [&] { (this->*handler)(); }); });
+                [this, handler] { runGuarded(m_messages, this, [&] { (this->*handler)(); }); });
     };
     bind(A1, &TForm1::A1Click);
     bind(A2, &TForm1::A1Click);
@@ -146,7 +146,7 @@ void TForm1::createView() {
     layout->addWidget(ListBox1);
 
     auto* lexer = new QsciLexerXML(ListBox1);
-    const QFont text = ViewFont(13);
+    const QFont text = viewFont(13);
     lexer->setDefaultFont(text);
     lexer->setFont(text);
     ListBox1->setLexer(lexer);
@@ -156,7 +156,7 @@ void TForm1::createView() {
     ListBox1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     ListBox1->setMarginType(0, QsciScintilla::NumberMargin);
     ListBox1->setMarginLineNumbers(0, true);
-    ListBox1->setMarginsFont(ViewFont(11));
+    ListBox1->setMarginsFont(viewFont(11));
     ListBox1->setMarginWidth(1, 0);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
@@ -191,7 +191,7 @@ void TForm1::FormActivate() {
     sb1Panels[2]->setText(QStringLiteral("v1.0"));
     showDocument({});
     for (const char* name : {"aln.gsi", "crs.gsi", "prf.gsi"})
-        RemoveQuietly(m_tempPath / name);
+        removeQuietly(m_tempPath / name);
 }
 
 void TForm1::A1Click() {
@@ -201,7 +201,7 @@ void TForm1::A1Click() {
     showDocument({});
     ListBox1->show();
     ListBox1->setFocus();
-    if (RunGuarded(m_messages, this, [this] { G2X(); }))
+    if (runGuarded(m_messages, this, [this] { G2X(); }))
         setConvertedState(true);
 }
 
@@ -216,8 +216,8 @@ void TForm1::G2X() {
     A2->setEnabled(false);
     // The save dialog proposes the report's name with ".xml"; folder names are never changed.
     std::filesystem::path documentPath = FormCksGec->documentPath();
-    documentPath.replace_filename(ReplaceAll(documentPath.filename().string(), ".gec", ".xml", true));
-    m_sd1.fileName = FromPath(documentPath);
+    documentPath.replace_filename(replaceAll(documentPath.filename().string(), ".gec", ".xml", true));
+    m_sd1.fileName = fromPath(documentPath);
     m_sd1.filter = QStringLiteral("XML (*.xml)");
     m_sd1.title = QStringLiteral("XML");
     m_sd1.defaultSuffix = QStringLiteral("xml");
@@ -229,7 +229,7 @@ void TForm1::G2X() {
     options.slopePlan = FormCksGec->cb3->isChecked();
     // Part files of an earlier run that stopped must not join this document.
     for (const char* name : {"tmp1.xml", "tmpc.xml", "tmps.xml"})
-        RemoveQuietly(m_tempPath / name);
+        removeQuietly(m_tempPath / name);
 
     if (options.crossSections) {
         FileRequest od1;
@@ -237,12 +237,12 @@ void TForm1::G2X() {
         od1.filter = QStringLiteral("Enkesit (*.kse *.ksp)");
         const QString input = m_files.openFile(this, od1);
         if (!input.isEmpty())
-            WriteCrossSections(ToPath(input), m_tempPath);
+            writeCrossSections(toPath(input), m_tempPath);
     }
     if (options.surface && Form2->exec() == QDialog::Accepted)
-        WriteSurface(Form2->model(), m_tempPath);
+        writeSurface(Form2->model(), m_tempPath);
     if (options.slopePlan && FNetcad->exec() == QDialog::Accepted)
-        WriteSlopePlan(FNetcad->plan(), m_tempPath);
+        writeSlopePlan(FNetcad->plan(), m_tempPath);
 
     showDocument(velkor::G2X(m_tempPath, options));
 }
@@ -251,7 +251,7 @@ void TForm1::G2X() {
 void TForm1::showDocument(std::string document) {
     m_document = std::move(document);
     m_positions = ViewPositionMap(m_document);
-    const std::string utf8 = ToViewText(m_document);
+    const std::string utf8 = toViewText(m_document);
     ListBox1->setReadOnly(false);
     ListBox1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     // The view is read-only, so it keeps no undo copy; one allocation takes the whole text.
@@ -270,7 +270,7 @@ void TForm1::Kaydet1Click() {
     const QString chosen = m_files.saveFile(this, m_sd1);
     if (chosen.isEmpty())
         return;
-    SaveResults(m_document, ToPath(chosen), m_tempPath);
+    saveResults(m_document, toPath(chosen), m_tempPath);
     m_document.clear();
     close();
 }
@@ -282,7 +282,7 @@ void TForm1::Search1Click() {
     dialog.setSearchFromCursor(m_search.fromCaret);
     dialog.setSearchInSelectionOnly(m_search.selectedOnly);
     dialog.setSearchText(m_search.searchText);
-    dialog.setSearchTextHistory(SplitHistory(m_search.history));
+    dialog.setSearchTextHistory(splitHistory(m_search.history));
     dialog.setSearchWholeWords(m_search.wholeWords);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -293,7 +293,7 @@ void TForm1::Search1Click() {
     m_search.wholeWords = dialog.searchWholeWords();
     m_search.regularExpression = dialog.searchRegularExpression();
     m_search.searchText = dialog.searchText();
-    m_search.history = JoinHistory(dialog.searchTextHistory());
+    m_search.history = joinHistory(dialog.searchTextHistory());
     if (!m_search.searchText.empty())
         searchView();
 }
@@ -308,7 +308,7 @@ void TForm1::searchView() {
                                 position(QsciScintillaBase::SCI_GETSELECTIONEND),
                                 position(QsciScintillaBase::SCI_GETCURRENTPOS)};
     const SearchResult result =
-        SearchReplace(m_document, Utf8ToCp1254(m_search.searchText), SearchOptions(m_search), current);
+        searchReplace(m_document, utf8ToCp1254(m_search.searchText), searchOptions(m_search), current);
     if (!result.found)
         m_messages.beep();
     const TextSelection& s = result.selection;

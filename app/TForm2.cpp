@@ -17,14 +17,14 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::ReadBtnClick() {
-    const QString chosen = ChooseDrawing();
+    const QString chosen = chooseDrawing();
     if (chosen.isEmpty())
         return;
     m_model = {};
     BusyCursor busy;
     m_shownPercent = -1;
-    m_model = ReadTerrainModel(
-        ToPath(chosen), [this](int percent) { showProgress(percent); },
+    m_model = readTerrainModel(
+        toPath(chosen), [this](int percent) { showProgress(percent); },
         [](std::uint64_t, std::uint64_t) {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });

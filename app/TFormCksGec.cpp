@@ -23,7 +23,7 @@ namespace velkor {
 
 namespace {
 
-QLineEdit* PathField(QWidget* parent, const char* hint) {
+QLineEdit* pathField(QWidget* parent, const char* hint) {
     auto* field = new QLineEdit(parent);
     field->setReadOnly(true);
     field->setAcceptDrops(false);
@@ -32,7 +32,7 @@ QLineEdit* PathField(QWidget* parent, const char* hint) {
     return field;
 }
 
-QToolButton* PickButton(QWidget* parent) {
+QToolButton* pickButton(QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(QStyle::SP_DirOpenIcon));
     button->setAutoRaise(true);
@@ -40,7 +40,7 @@ QToolButton* PickButton(QWidget* parent) {
 }
 
 // The first dropped local file, or an empty text.
-QString FirstDroppedFile(const QMimeData* data) {
+QString firstDroppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().isEmpty())
         return {};
     return data->urls().constFirst().toLocalFile();
@@ -57,11 +57,11 @@ TFormCksGec::TFormCksGec(FileChooser& files, MessageSink& messages, std::filesys
     setAcceptDrops(true);
 
     Label1 = new QLabel(QString::fromUtf8("Yatay CKS Dosyası :"), this);
-    FGec = PathField(this, "NetCAD Güzergah Raporları (Eleman Tablosu)");
-    sBitBtn3 = PickButton(this);
+    FGec = pathField(this, "NetCAD Güzergah Raporları (Eleman Tablosu)");
+    sBitBtn3 = pickButton(this);
     Label2 = new QLabel(QString::fromUtf8("Düşey CKS Dosyası :"), this);
-    FArazi = PathField(this, "NetCAD Düşey Tanım editörü (Rapor Çıktısı)");
-    sBitBtn4 = PickButton(this);
+    FArazi = pathField(this, "NetCAD Düşey Tanım editörü (Rapor Çıktısı)");
+    sBitBtn4 = pickButton(this);
     cb3 = new QCheckBox(QString::fromUtf8("Şevli plan"), this);
     cb1 = new QCheckBox(QStringLiteral("Enkesit"), this);
     cb2 = new QCheckBox(QStringLiteral("Model"), this);
@@ -111,7 +111,7 @@ void TFormCksGec::FormActivate() {
 }
 
 void TFormCksGec::DosyaKontrol(const QString& path) {
-    switch (ClassifyReport(ToPath(path))) {
+    switch (classifyReport(toPath(path))) {
     case ReportKind::Horizontal:
         FGec->setText(path);
         WorkText1 = path;
@@ -123,7 +123,7 @@ void TFormCksGec::DosyaKontrol(const QString& path) {
         WorkText2 = path;
         break;
     case ReportKind::Neither:
-        ShowNotice(m_messages, this, QString::fromUtf8(kOnlyReportsAccepted));
+        showNotice(m_messages, this, QString::fromUtf8(kOnlyReportsAccepted));
         break;
     }
 }
@@ -134,7 +134,7 @@ void TFormCksGec::BAraziClick() { chooseReport("DÜŞEY CKS"); }
 
 // Either button can deliver either report: the content decides.
 void TFormCksGec::chooseReport(const char* title) {
-    RunGuarded(m_messages, this, [&] {
+    runGuarded(m_messages, this, [&] {
         FileRequest request;
         request.title = QString::fromUtf8(title);
         request.filter = QStringLiteral("CKS (*.cks)");
@@ -147,26 +147,26 @@ void TFormCksGec::chooseReport(const char* title) {
 }
 
 void TFormCksGec::dragEnterEvent(QDragEnterEvent* event) {
-    if (!FirstDroppedFile(event->mimeData()).isEmpty())
+    if (!firstDroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 // Only the first of several dropped files is looked at.
 void TFormCksGec::dropEvent(QDropEvent* event) {
-    const QString path = FirstDroppedFile(event->mimeData());
+    const QString path = firstDroppedFile(event->mimeData());
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    RunGuarded(m_messages, this, [&] { DosyaKontrol(path); });
+    runGuarded(m_messages, this, [&] { DosyaKontrol(path); });
 }
 
 // A report that does not convert is shown and the dialog stays open, so no conversion runs on a
 // half-written work file; the user can pick other reports or cancel.
 void TFormCksGec::sBitBtn1Click() {
     std::filesystem::path document;
-    const bool converted = RunGuarded(m_messages, this, [&] {
+    const bool converted = runGuarded(m_messages, this, [&] {
         BusyCursor busy;
-        document = ConvertReports(ToPath(WorkText1), ToPath(WorkText2), m_tempPath);
+        document = convertReports(toPath(WorkText1), toPath(WorkText2), m_tempPath);
     });
     if (!converted)
         return;

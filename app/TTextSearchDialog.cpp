@@ -13,7 +13,7 @@ namespace velkor {
 
 namespace {
 
-QCheckBox* OptionBox(QWidget* group, const char* caption, int top) {
+QCheckBox* optionBox(QWidget* group, const char* caption, int top) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), group);
     box->setGeometry(8, top, 140, 17);
     return box;
@@ -40,11 +40,11 @@ TTextSearchDialog::TTextSearchDialog(QWidget* parent) : QDialog(parent) {
 
     gbSearchOptions = new QGroupBox(QStringLiteral("Options"), this);
     gbSearchOptions->setGeometry(8, 40, 154, 127);
-    cbSearchCaseSensitive = OptionBox(gbSearchOptions, "C&ase sensitivity", 17);
-    cbSearchWholeWords = OptionBox(gbSearchOptions, "&Whole words only", 37);
-    cbSearchFromCursor = OptionBox(gbSearchOptions, "Search from &caret", 57);
-    cbSearchSelectedOnly = OptionBox(gbSearchOptions, "&Selected text only", 77);
-    cbRegularExpression = OptionBox(gbSearchOptions, "&Regular expression", 97);
+    cbSearchCaseSensitive = optionBox(gbSearchOptions, "C&ase sensitivity", 17);
+    cbSearchWholeWords = optionBox(gbSearchOptions, "&Whole words only", 37);
+    cbSearchFromCursor = optionBox(gbSearchOptions, "Search from &caret", 57);
+    cbSearchSelectedOnly = optionBox(gbSearchOptions, "&Selected text only", 77);
+    cbRegularExpression = optionBox(gbSearchOptions, "&Regular expression", 97);
 
     rgSearchDirection = new QGroupBox(QStringLiteral("Direction"), this);
     rgSearchDirection->setGeometry(170, 40, 154, 65);
@@ -99,7 +99,7 @@ void TTextSearchDialog::setSearchTextHistory(const std::vector<std::string>& val
 void TTextSearchDialog::accept() {
     const std::string text = searchText();
     if (!text.empty()) {
-        setSearchTextHistory(RememberSearchText(searchTextHistory(), text));
+        setSearchTextHistory(rememberSearchText(searchTextHistory(), text));
         setSearchText(text);
     }
     QDialog::accept();

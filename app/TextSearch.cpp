@@ -11,13 +11,13 @@ namespace velkor {
 
 namespace {
 
-bool IsWordCharacter(char c) { return c == '_' || IsAlphaNumericCp1254(c); }
+bool isWordCharacter(char c) { return c == '_' || isAlphaNumericCp1254(c); }
 
 // A match is a whole word when the bytes around it are line boundaries or non-word characters;
 // CR and LF are non-word characters, so lines need no separate treatment.
-bool IsWholeWord(const std::string& text, std::size_t start, std::size_t end) {
-    bool before = start == 0 || !IsWordCharacter(text[start - 1]);
-    bool after = end >= text.size() || !IsWordCharacter(text[end]);
+bool isWholeWord(const std::string& text, std::size_t start, std::size_t end) {
+    bool before = start == 0 || !isWordCharacter(text[start - 1]);
+    bool after = end >= text.size() || !isWordCharacter(text[end]);
     return before && after;
 }
 
@@ -27,14 +27,14 @@ struct Folding {
     explicit Folding(bool matchCase) {
         for (int b = 0; b < 256; ++b)
             table[b] = matchCase ? static_cast<unsigned char>(b)
-                                 : static_cast<unsigned char>(LowerCp1254(static_cast<char>(b)));
+                                 : static_cast<unsigned char>(lowerCp1254(static_cast<char>(b)));
     }
     unsigned char operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
 };
 
 } // namespace
 
-unsigned SearchOptions(const SearchState& state) {
+unsigned searchOptions(const SearchState& state) {
     unsigned options = 0;
     if (state.caseSensitive)
         options |= ssoMatchCase;
@@ -49,7 +49,7 @@ unsigned SearchOptions(const SearchState& state) {
     return options;
 }
 
-SearchResult SearchReplace(const std::string& text, const std::string& pattern, unsigned options,
+SearchResult searchReplace(const std::string& text, const std::string& pattern, unsigned options,
                            const TextSelection& current) {
     const bool backward = (options & ssoBackwards) != 0;
     std::size_t regionStart = 0;
@@ -76,7 +76,7 @@ SearchResult SearchReplace(const std::string& text, const std::string& pattern, 
             if (match == regionLast)
                 break;
             const auto at = static_cast<std::size_t>(match - text.begin());
-            if (!(options & ssoWholeWord) || IsWholeWord(text, at, at + pattern.size())) {
+            if (!(options & ssoWholeWord) || isWholeWord(text, at, at + pattern.size())) {
                 found = at;
                 if (!backward)
                     break;

@@ -27,7 +27,7 @@ enum SearchOption : unsigned {
 };
 
 // The option bits for a search with the remembered settings.
-unsigned SearchOptions(const SearchState& state);
+unsigned searchOptions(const SearchState& state);
 
 // Selection and caret of the view, as byte offsets into the Windows-1254 text.
 struct TextSelection {
@@ -48,7 +48,7 @@ struct SearchResult {
 // ssoSelectedOnly is set and something is selected, else the whole text, cut at the caret without
 // ssoEntireScope. Forward gives the first match in the region, backward the last. Without a match the
 // selection collapses (backward to its start, forward to its end) with the caret at its start.
-SearchResult SearchReplace(const std::string& text, const std::string& pattern, unsigned options,
+SearchResult searchReplace(const std::string& text, const std::string& pattern, unsigned options,
                            const TextSelection& current);
 
 } // namespace velkor

@@ -19,11 +19,11 @@ struct Utf8Form {
 };
 
 // Taken once from Cp1254ToUtf8, so the view's text is exactly what the converter gives.
-const std::array<Utf8Form, 256>& Utf8Forms() {
+const std::array<Utf8Form, 256>& utf8Forms() {
     static const std::array<Utf8Form, 256> forms = [] {
         std::array<Utf8Form, 256> table;
         for (int b = 0; b < 256; ++b) {
-            const std::string form = Cp1254ToUtf8(std::string(1, static_cast<char>(b)));
+            const std::string form = cp1254ToUtf8(std::string(1, static_cast<char>(b)));
             table[b].length = static_cast<std::uint8_t>(std::min<std::size_t>(form.size(), 3));
             std::copy_n(form.begin(), table[b].length, table[b].bytes);
         }
@@ -32,24 +32,24 @@ const std::array<Utf8Form, 256>& Utf8Forms() {
     return forms;
 }
 
-std::size_t Utf8Length(const std::array<Utf8Form, 256>& forms, char c) {
+std::size_t utf8Length(const std::array<Utf8Form, 256>& forms, char c) {
     return forms[static_cast<unsigned char>(c)].length;
 }
 
-std::size_t Utf8Length(const std::array<Utf8Form, 256>& forms, const char* first, const char* last) {
+std::size_t utf8Length(const std::array<Utf8Form, 256>& forms, const char* first, const char* last) {
     std::size_t length = 0;
     for (; first != last; ++first)
-        length += Utf8Length(forms, *first);
+        length += utf8Length(forms, *first);
     return length;
 }
 
 } // namespace
 
-std::string ToViewText(const std::string& text) {
-    const auto& forms = Utf8Forms();
+std::string toViewText(const std::string& text) {
+    const auto& forms = utf8Forms();
     const char* first = text.data();
     const char* const last = first + text.size();
-    std::string utf8(Utf8Length(forms, first, last), '\0');
+    std::string utf8(utf8Length(forms, first, last), '\0');
     char* out = utf8.data();
     // Runs of bytes that stay themselves (ASCII) are copied in one go.
     while (first != last) {
@@ -67,12 +67,12 @@ std::string ToViewText(const std::string& text) {
 }
 
 ViewPositionMap::ViewPositionMap(const std::string& text) {
-    const auto& forms = Utf8Forms();
+    const auto& forms = utf8Forms();
     std::size_t utf8 = 0;
     for (std::size_t block = 0; block < text.size(); block += kBlock) {
         m_blockStarts.push_back(utf8);
         const std::size_t end = std::min(text.size(), block + kBlock);
-        utf8 += Utf8Length(forms, text.data() + block, text.data() + end);
+        utf8 += utf8Length(forms, text.data() + block, text.data() + end);
     }
 }
 
@@ -82,7 +82,7 @@ std::size_t ViewPositionMap::utf8Position(const std::string& text, std::size_t p
     position = std::min(position, text.size());
     const std::size_t first = std::min(position / kBlock, m_blockStarts.size() - 1);
     return m_blockStarts[first] +
-           Utf8Length(Utf8Forms(), text.data() + first * kBlock, text.data() + position);
+           utf8Length(utf8Forms(), text.data() + first * kBlock, text.data() + position);
 }
 
 std::size_t ViewPositionMap::cp1254Position(const std::string& text, std::size_t utf8Position) const {
@@ -91,11 +91,11 @@ std::size_t ViewPositionMap::cp1254Position(const std::string& text, std::size_t
     // The last block that starts at or before the offset.
     const auto next = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), utf8Position);
     const std::size_t block = static_cast<std::size_t>(next - m_blockStarts.begin()) - 1;
-    const auto& forms = Utf8Forms();
+    const auto& forms = utf8Forms();
     std::size_t utf8 = m_blockStarts[block];
     std::size_t i = block * kBlock;
-    while (i < text.size() && utf8 + Utf8Length(forms, text[i]) <= utf8Position)
-        utf8 += Utf8Length(forms, text[i++]);
+    while (i < text.size() && utf8 + utf8Length(forms, text[i]) <= utf8Position)
+        utf8 += utf8Length(forms, text[i++]);
     return i;
 }
 

@@ -9,7 +9,7 @@ namespace velkor {
 // The view shows the Windows-1254 document as UTF-8, where one byte takes one to three.
 
 // The UTF-8 form of a Windows-1254 text, byte for byte as Cp1254ToUtf8 gives it, by table.
-std::string ToViewText(const std::string& text);
+std::string toViewText(const std::string& text);
 
 // Maps offsets between a Windows-1254 text and its UTF-8 form. Keeps the UTF-8 offset of every
 // 64 KiB block, so a lookup reads at most one block; the text must be passed to every lookup.

@@ -8,5 +8,5 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     velkor::QtFileChooser files;
     velkor::QtMessageSink messages;
-    return velkor::RunVelkor(application, files, messages);
+    return velkor::runVelkor(application, files, messages);
 }

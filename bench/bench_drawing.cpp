@@ -27,44 +27,44 @@ const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "
 
 // Grid of side x side points 2.5 m apart with rough elevations; two triangles per cell sharing
 // their corners exactly with the points.
-Vertex GridVertex(int i, int j) {
+Vertex gridVertex(int i, int j) {
     const double z = 800.0 + 0.037 * i - 0.021 * j + 0.001 * ((i * 7919 + j * 104729) % 1000);
     return {412000.0 + 2.5 * i, 4512000.0 + 2.5 * j, z};
 }
 
-std::filesystem::path GridDrawing(int side) {
+std::filesystem::path gridDrawing(int side) {
     const auto path = kFolder / ("grid" + std::to_string(side) + ".ncz");
     if (std::filesystem::exists(path))
         return path;
     std::filesystem::create_directories(kFolder);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     NczWriter writer;
-    writer.Layer(0, "ZEMIN");
-    out << writer.Bytes();
-    writer.ClearEntities();
+    writer.layer(0, "ZEMIN");
+    out << writer.bytes();
+    writer.clearEntities();
     for (int j = 0; j < side; ++j) {
         for (int i = 0; i < side; ++i)
-            writer.Point(GridVertex(i, j));
-        out << writer.EntityBytes();
-        writer.ClearEntities();
+            writer.Point(gridVertex(i, j));
+        out << writer.entityBytes();
+        writer.clearEntities();
     }
     for (int j = 0; j + 1 < side; ++j) {
         for (int i = 0; i + 1 < side; ++i) {
-            writer.Triangle(GridVertex(i, j), GridVertex(i + 1, j), GridVertex(i + 1, j + 1));
-            writer.Triangle(GridVertex(i, j), GridVertex(i + 1, j + 1), GridVertex(i, j + 1));
+            writer.triangle(gridVertex(i, j), gridVertex(i + 1, j), gridVertex(i + 1, j + 1));
+            writer.triangle(gridVertex(i, j), gridVertex(i + 1, j + 1), gridVertex(i, j + 1));
         }
-        out << writer.EntityBytes();
-        writer.ClearEntities();
+        out << writer.entityBytes();
+        writer.clearEntities();
     }
     return path;
 }
 
 // The LBN and LBU lists of a grid model, as the reading half makes them.
-velkor::TerrainModel GridModel(int side) {
+velkor::TerrainModel gridModel(int side) {
     velkor::TerrainModel model;
     const auto text = [](int i, int j) {
-        const Vertex v = GridVertex(i, j);
-        return velkor::CoordinateText(v.first, v.second, static_cast<float>(v.elevation));
+        const Vertex v = gridVertex(i, j);
+        return velkor::coordinateText(v.first, v.second, static_cast<float>(v.elevation));
     };
     for (int j = 0; j < side; ++j)
         for (int i = 0; i < side; ++i)
@@ -77,59 +77,59 @@ velkor::TerrainModel GridModel(int side) {
     return model;
 }
 
-const velkor::TerrainModel& CachedModel(int side) {
+const velkor::TerrainModel& cachedModel(int side) {
     static std::map<int, velkor::TerrainModel> models;
     auto found = models.find(side);
     if (found == models.end())
-        found = models.emplace(side, GridModel(side)).first;
+        found = models.emplace(side, gridModel(side)).first;
     return found->second;
 }
 
-double PeakMegabytes() {
+double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // Runs first, so that the process's peak memory is that of this step.
-void TerrainStep(benchmark::State& state) {
-    const auto path = GridDrawing(1000);
+void terrainStep(benchmark::State& state) {
+    const auto path = gridDrawing(1000);
     for (auto _ : state) {
-        const velkor::TerrainModel model = velkor::ReadTerrainModel(path);
-        velkor::WriteSurface(model, kFolder);
+        const velkor::TerrainModel model = velkor::readTerrainModel(path);
+        velkor::writeSurface(model, kFolder);
         state.counters["points"] = static_cast<double>(model.LBN.size());
         state.counters["triangles"] = static_cast<double>(model.LBE.size());
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = peakMegabytes();
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
-BENCHMARK(TerrainStep)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(terrainStep)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-void ReadOnly(benchmark::State& state) {
-    const auto path = GridDrawing(1000);
+void readOnly(benchmark::State& state) {
+    const auto path = gridDrawing(1000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(velkor::ReadTerrainDrawing(velkor::MappedFile(path).Bytes()));
+        benchmark::DoNotOptimize(velkor::readTerrainDrawing(velkor::MappedFile(path).bytes()));
 }
-BENCHMARK(ReadOnly)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(readOnly)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // Matching only; side 100, 316, 1000 give 10k, 100k, 1M points and twice as many triangles.
-void Match(benchmark::State& state) {
-    const velkor::TerrainModel& source = CachedModel(static_cast<int>(state.range(0)));
+void match(benchmark::State& state) {
+    const velkor::TerrainModel& source = cachedModel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         velkor::TerrainModel model = source;
         state.ResumeTiming();
-        velkor::MatchTriangleCorners(model);
+        velkor::matchTriangleCorners(model);
         benchmark::DoNotOptimize(model.LBE.data());
     }
     state.counters["points"] = static_cast<double>(source.LBN.size());
     state.counters["triangles"] = static_cast<double>(source.LBU.size());
 }
-BENCHMARK(Match)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(match)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The search of the first equal point line from the start, once per corner.
-void LinearMatch(benchmark::State& state) {
-    const velkor::TerrainModel& model = CachedModel(static_cast<int>(state.range(0)));
+void linearMatch(benchmark::State& state) {
+    const velkor::TerrainModel& model = cachedModel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::size_t sum = 0;
         for (const auto& line : model.LBU)
@@ -144,29 +144,29 @@ void LinearMatch(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(LinearMatch)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(linearMatch)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Every record head and entity part, kind parts read and dropped.
-void WalkerThroughput(benchmark::State& state) {
-    const velkor::MappedFile file(GridDrawing(1000));
+void walkerThroughput(benchmark::State& state) {
+    const velkor::MappedFile file(gridDrawing(1000));
     for (auto _ : state) {
-        velkor::NczStream stream(file.Bytes());
+        velkor::NczStream stream(file.bytes());
         velkor::NczHeader header;
-        velkor::ReadHeader(stream, header);
+        velkor::readHeader(stream, header);
         std::size_t entities = 0;
-        velkor::WalkEntities(stream, header, [&](velkor::NczStream& s, const velkor::EntityRecord& r,
+        velkor::walkEntities(stream, header, [&](velkor::NczStream& s, const velkor::EntityRecord& r,
                                                  const velkor::NczHeader&) -> std::optional<std::int64_t> {
             ++entities;
             const std::int64_t part = r.kind == 1 ? 23 : r.kind == 12 ? 48 : 0;
-            if (!velkor::ReadBlock(s, part))
+            if (!velkor::readBlock(s, part))
                 return std::nullopt;
             return part;
         });
         benchmark::DoNotOptimize(entities);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.Bytes().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes().size()));
 }
-BENCHMARK(WalkerThroughput)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(walkerThroughput)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

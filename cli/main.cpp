@@ -59,7 +59,7 @@ struct UsageError {
 };
 
 // Command-line arguments are paths as the system gives them; they are never recoded.
-Arguments ParseArguments(int argc, char** argv) {
+Arguments parseArguments(int argc, char** argv) {
     Arguments arguments;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -117,10 +117,10 @@ struct Reports {
     fs::path vertical;
 };
 
-Reports ClassifyReports(const std::vector<fs::path>& paths) {
+Reports classifyReports(const std::vector<fs::path>& paths) {
     Reports reports;
     for (const fs::path& path : paths) {
-        const ReportKind kind = ClassifyReport(path);
+        const ReportKind kind = classifyReport(path);
         fs::path& slot = kind == ReportKind::Horizontal ? reports.horizontal : reports.vertical;
         if (kind == ReportKind::Neither || !slot.empty())
             throw Error(kOnlyReportsAccepted);
@@ -133,10 +133,10 @@ Reports ClassifyReports(const std::vector<fs::path>& paths) {
 
 // The document's default name: the work-file name with ".gec" (any case) replaced by ".xml", in the
 // report's own folder; a name that still lacks ".xml" gets it appended so the report is never replaced.
-fs::path DefaultOutput(const fs::path& documentPath) {
+fs::path defaultOutput(const fs::path& documentPath) {
     const std::string name = documentPath.filename().string();
-    std::string renamed = ReplaceAll(name, ".gec", ".xml", true);
-    if (ReplaceAll(renamed, ".xml", "", true) == renamed)
+    std::string renamed = replaceAll(name, ".gec", ".xml", true);
+    if (replaceAll(renamed, ".xml", "", true) == renamed)
         renamed += ".xml";
     return documentPath.parent_path() / renamed;
 }
@@ -163,18 +163,18 @@ private:
 };
 
 // Files of an earlier run in a reused work folder must not slip into this one.
-void RemoveEarlierWorkFiles(const fs::path& temp) {
+void removeEarlierWorkFiles(const fs::path& temp) {
     for (const char* name : {"tmp.gec", "tmp.xml", "tmp1.xml", "tmpc.xml", "tmps.xml", "aln.gsi", "prf.gsi", "crs.gsi"})
-        RemoveQuietly(temp / name);
+        removeQuietly(temp / name);
 }
 
 // The file being worked on ("input: PATH" or "output: PATH"), named with an error.
 std::string g_context;
 
 // Reading and matching a large terrain model takes a while: its progress is shown on a terminal only.
-TerrainModel ReadTerrainWithProgress(const fs::path& path) {
+TerrainModel readTerrainWithProgress(const fs::path& path) {
     if (!isatty(STDERR_FILENO))
-        return ReadTerrainModel(path);
+        return readTerrainModel(path);
     std::string shown;
     const auto show = [&shown](const char* what, int percent) {
         const std::string text = std::string(what) + " %" + std::to_string(percent);
@@ -183,7 +183,7 @@ TerrainModel ReadTerrainWithProgress(const fs::path& path) {
         shown = text;
         std::cerr << '\r' << text << std::flush;
     };
-    TerrainModel model = ReadTerrainModel(
+    TerrainModel model = readTerrainModel(
         path, [&](int percent) { show("Eşleştiriliyor", percent); },
         [&](std::uint64_t done, std::uint64_t total) {
             show("Okunuyor", total == 0 ? 100 : static_cast<int>(done * 100 / total));
@@ -192,30 +192,30 @@ TerrainModel ReadTerrainWithProgress(const fs::path& path) {
     return model;
 }
 
-int Convert(const Arguments& arguments, const fs::path& temp) {
+int convert(const Arguments& arguments, const fs::path& temp) {
     g_context = "input:";
     for (const fs::path& report : arguments.reports)
         g_context += (g_context.back() == ':' ? " " : ", ") + report.string();
-    const Reports reports = ClassifyReports(arguments.reports);
-    RemoveEarlierWorkFiles(temp);
-    const fs::path documentPath = ConvertReports(reports.horizontal, reports.vertical, temp);
-    const fs::path output = arguments.output.empty() ? DefaultOutput(documentPath) : arguments.output;
+    const Reports reports = classifyReports(arguments.reports);
+    removeEarlierWorkFiles(temp);
+    const fs::path documentPath = convertReports(reports.horizontal, reports.vertical, temp);
+    const fs::path output = arguments.output.empty() ? defaultOutput(documentPath) : arguments.output;
 
     // The optional inputs act as the ticked options with their file chosen, in the conversion's order.
     ConversionOptions options;
     if (!arguments.crossSections.empty()) {
         g_context = "input: " + arguments.crossSections.string();
-        WriteCrossSections(arguments.crossSections, temp);
+        writeCrossSections(arguments.crossSections, temp);
         options.crossSections = true;
     }
     if (!arguments.terrain.empty()) {
         g_context = "input: " + arguments.terrain.string();
-        WriteSurface(ReadTerrainWithProgress(arguments.terrain), temp);
+        writeSurface(readTerrainWithProgress(arguments.terrain), temp);
         options.surface = true;
     }
     if (!arguments.slopePlan.empty()) {
         g_context = "input: " + arguments.slopePlan.string();
-        WriteSlopePlan(ReadSlopePlan(arguments.slopePlan), temp);
+        writeSlopePlan(readSlopePlan(arguments.slopePlan), temp);
         options.slopePlan = true;
     }
 
@@ -224,7 +224,7 @@ int Convert(const Arguments& arguments, const fs::path& temp) {
     const std::string document = G2X(temp, options);
     g_context = "output: " + output.string();
     const bool keepWorkFiles = !arguments.temp.empty();
-    for (const fs::path& path : SaveResults(document, output, temp, keepWorkFiles))
+    for (const fs::path& path : saveResults(document, output, temp, keepWorkFiles))
         std::cout << path.string() << '\n';
     return EXIT_SUCCESS;
 }
@@ -234,7 +234,7 @@ int Convert(const Arguments& arguments, const fs::path& temp) {
 int main(int argc, char** argv) {
     Arguments arguments;
     try {
-        arguments = ParseArguments(argc, argv);
+        arguments = parseArguments(argc, argv);
     } catch (const UsageError& error) {
         std::cerr << "velkor-convert: " << error.message << "\n" << kUsage;
         return 2;
@@ -254,10 +254,10 @@ int main(int argc, char** argv) {
     try {
         if (!arguments.temp.empty()) {
             fs::create_directories(arguments.temp);
-            return Convert(arguments, arguments.temp);
+            return convert(arguments, arguments.temp);
         }
         const PrivateFolder temp;
-        return Convert(arguments, temp.path());
+        return convert(arguments, temp.path());
     } catch (const std::exception& error) {
         std::cerr << "velkor-convert: " << error.what() << "\n";
         if (!g_context.empty())

@@ -90,7 +90,7 @@ char32_t decodeUtf8(const std::string& text, std::size_t& i) {
 
 } // namespace
 
-std::string Cp1254ToUtf8(const std::string& text) {
+std::string cp1254ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (const char b : text) {
@@ -103,7 +103,7 @@ std::string Cp1254ToUtf8(const std::string& text) {
     return out;
 }
 
-std::string Utf8ToCp1254(const std::string& text) {
+std::string utf8ToCp1254(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -115,7 +115,7 @@ std::string Utf8ToCp1254(const std::string& text) {
     return out;
 }
 
-std::u16string Cp1254ToUtf16(const std::string& text) {
+std::u16string cp1254ToUtf16(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
     for (const char b : text)
@@ -123,7 +123,7 @@ std::u16string Cp1254ToUtf16(const std::string& text) {
     return out;
 }
 
-std::string Utf16ToCp1254(const std::u16string& text) {
+std::string utf16ToCp1254(const std::u16string& text) {
     std::string out;
     out.reserve(text.size());
     for (const char16_t c : text)
@@ -131,7 +131,7 @@ std::string Utf16ToCp1254(const std::u16string& text) {
     return out;
 }
 
-char LowerCp1254(char c) {
+char lowerCp1254(char c) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 'A' && b <= 'Z')
         return static_cast<char>(b + 32);
@@ -148,7 +148,7 @@ char LowerCp1254(char c) {
     return c;
 }
 
-bool IsAlphaNumericCp1254(char c) {
+bool isAlphaNumericCp1254(char c) {
     const auto b = static_cast<unsigned char>(c);
     if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
         return true;

@@ -28,7 +28,7 @@ double squareRoot(double v) {
 
 } // namespace
 
-double Bearing(double y1, double x1, double y2, double x2) {
+double bearing(double y1, double x1, double y2, double x2) {
     const double dY = y2 - y1;
     double dX = x2 - x1;
     if (dX == 0)
@@ -43,19 +43,19 @@ double Bearing(double y1, double x1, double y2, double x2) {
     return t;
 }
 
-double Distance(double y1, double x1, double y2, double x2) {
+double distance(double y1, double x1, double y2, double x2) {
     const double dy = y1 - y2;
     const double dx = x1 - x2;
-    return RoundDecimals(3, std::sqrt(dy * dy + dx * dx));
+    return roundDecimals(3, std::sqrt(dy * dy + dx * dx));
 }
 
-GridPoint PolarPoint(double y1, double x1, double y2, double x2, double along, double offset) {
+GridPoint polarPoint(double y1, double x1, double y2, double x2, double along, double offset) {
     if (along == 0)
         along = 1e-17;
     double a = std::atan(offset / along);
     if (a < 0)
         a += 2 * kPi;
-    a += Bearing(y1, x1, y2, x2) / kGonPerRadian;
+    a += bearing(y1, x1, y2, x2) / kGonPerRadian;
     if (a > 2 * kPi)
         a -= 2 * kPi;
     double d = std::sqrt(along * along + offset * offset);
@@ -64,7 +64,7 @@ GridPoint PolarPoint(double y1, double x1, double y2, double x2, double along, d
     return {y1 + d * std::sin(a), x1 + d * std::cos(a)};
 }
 
-Clothoid ClothoidPoint(double radius, double length, double y0, double x0, double directionDegrees) {
+Clothoid clothoidPoint(double radius, double length, double y0, double x0, double directionDegrees) {
     Clothoid c;
     c.radius = radius;
     c.length = length;

@@ -9,14 +9,14 @@ struct GridPoint {
 };
 
 // Grid bearing from point 1 to point 2 in gon, clockwise from north, in [0, 400).
-double Bearing(double y1, double x1, double y2, double x2);
+double bearing(double y1, double x1, double y2, double x2);
 
 // Distance between two points, rounded to 3 decimals with halves to even.
-double Distance(double y1, double x1, double y2, double x2);
+double distance(double y1, double x1, double y2, double x2);
 
 // The point `along` metres from point 1 towards point 2 and `offset` metres to the right of that
 // direction (negative: to the left).
-GridPoint PolarPoint(double y1, double x1, double y2, double x2, double along, double offset);
+GridPoint polarPoint(double y1, double x1, double y2, double x2, double along, double offset);
 
 // Clothoid values of a spiral from infinite radius to `radius` over `length`.
 struct Clothoid {
@@ -31,6 +31,6 @@ struct Clothoid {
 
 // Clothoid values and the long-tangent point from (y0, x0) along `directionDegrees`.
 // Throws FloatingPointError for radius 0 (division by zero) and length 0 (invalid operation).
-Clothoid ClothoidPoint(double radius, double length, double y0, double x0, double directionDegrees);
+Clothoid clothoidPoint(double radius, double length, double y0, double x0, double directionDegrees);
 
 } // namespace velkor

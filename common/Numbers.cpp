@@ -108,21 +108,21 @@ std::string nonFinite(double value) {
 
 } // namespace
 
-double ParseNumber(const std::string& text) {
+double parseNumber(const std::string& text) {
     const std::string s = trimBlanks(text);
     if (!isDecimalNumber(s, true))
-        throw ConversionError(Cp1254ToUtf8(text));
+        throw ConversionError(cp1254ToUtf8(text));
     const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
     double value = 0;
     const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size())
-        throw ConversionError(Cp1254ToUtf8(text));
+        throw ConversionError(cp1254ToUtf8(text));
     return value;
 }
 
-long long ParseInteger(const std::string& text) {
+long long parseInteger(const std::string& text) {
     const std::string s = trimBlanks(text);
-    const auto invalid = [&] { return Error("'" + Cp1254ToUtf8(text) + "' is not a valid integer value"); };
+    const auto invalid = [&] { return Error("'" + cp1254ToUtf8(text) + "' is not a valid integer value"); };
     if (!isDecimalNumber(s, false))
         throw invalid();
     const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
@@ -133,7 +133,7 @@ long long ParseInteger(const std::string& text) {
     return value;
 }
 
-std::string FormatFixed(double value, int decimals, int width) {
+std::string formatFixed(double value, int decimals, int width) {
     std::string text;
     if (!std::isfinite(value)) {
         text = nonFinite(value);
@@ -159,7 +159,7 @@ std::string FormatFixed(double value, int decimals, int width) {
     return text;
 }
 
-std::string FormatGeneral(double value) {
+std::string formatGeneral(double value) {
     if (!std::isfinite(value))
         return nonFinite(value);
     if (value == 0)
@@ -194,7 +194,7 @@ std::string FormatGeneral(double value) {
     return text;
 }
 
-std::int64_t RoundHalfEven(double value) {
+std::int64_t roundHalfEven(double value) {
     const double rounded = std::nearbyint(value);
     if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.2233720368547758e18)
         throw FloatingPointError(kInvalidOperation);

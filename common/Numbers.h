@@ -7,23 +7,23 @@ namespace velkor {
 
 // Reads a decimal number with "." as separator, whatever the locale; blanks around it are allowed.
 // Throws ConversionError ("'TEXT' is not a valid floating point value") for anything else, "" included.
-double ParseNumber(const std::string& text);
+double parseNumber(const std::string& text);
 
 // Like ParseNumber, but a whole number ("1", " -3 "). Throws ConversionError with
 // "'TEXT' is not a valid integer value".
-long long ParseInteger(const std::string& text);
+long long parseInteger(const std::string& text);
 
 // printf "%W.Df": fixed point with `decimals` decimals, right-aligned in `width` characters (never cut).
 // Halves go away from zero, decided on the value's 18-significant-digit decimal expansion, so
 // 12.3125 gives 12.313 and 1.0005 (binary 1.000499999...) gives 1.000.
-std::string FormatFixed(double value, int decimals, int width = 0);
+std::string formatFixed(double value, int decimals, int width = 0);
 
 // The general form of attribute values: the shortest text with at most 15 significant digits,
 // "." as separator, no trailing zeros (90, 12.5, -0.25); exponent form ("1E-5", "1E15") outside
 // [0.00001, 10^15).
-std::string FormatGeneral(double value);
+std::string formatGeneral(double value);
 
 // Nearest integer, exact halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
-std::int64_t RoundHalfEven(double value);
+std::int64_t roundHalfEven(double value);
 
 } // namespace velkor

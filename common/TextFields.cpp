@@ -17,9 +17,9 @@
 
 namespace velkor {
 
-std::string StationText(double value) {
+std::string stationText(double value) {
     // Pattern "0+000.000;0-000.000": at least four integer digits, the separator before the last three.
-    std::string text = FormatFixed(std::fabs(value), 3);
+    std::string text = formatFixed(std::fabs(value), 3);
     std::size_t point = text.find('.');
     if (point < 4) {
         text.insert(0, 4 - point, '0');
@@ -29,7 +29,7 @@ std::string StationText(double value) {
     return text;
 }
 
-std::string NextField(std::string& line) {
+std::string nextField(std::string& line) {
     std::string cleaned;
     cleaned.reserve(line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -60,7 +60,7 @@ std::string NextField(std::string& line) {
     return field;
 }
 
-std::string NextCommaField(std::string& text, int* commaPos) {
+std::string nextCommaField(std::string& text, int* commaPos) {
     if (!text.empty() && text[0] == ',')
         text.erase(0, 1);
     const std::size_t comma = text.find(',');
@@ -73,43 +73,43 @@ std::string NextCommaField(std::string& text, int* commaPos) {
     return field;
 }
 
-std::string NextCommaFieldWide(std::u16string& text, int* commaPos) {
+std::string nextCommaFieldWide(std::u16string& text, int* commaPos) {
     const std::size_t comma = text.find(u',');
     if (commaPos)
         *commaPos = comma == std::u16string::npos ? 0 : static_cast<int>(comma) + 1;
     if (comma == std::u16string::npos)
-        return Utf16ToCp1254(text);
-    std::string field = Utf16ToCp1254(text.substr(0, comma));
+        return utf16ToCp1254(text);
+    std::string field = utf16ToCp1254(text.substr(0, comma));
     text.erase(0, comma + 1);
     return field;
 }
 
-std::string PadLeft(const std::string& text, std::size_t width) {
+std::string padLeft(const std::string& text, std::size_t width) {
     if (text.size() >= width)
         return text;
     return std::string(width - text.size(), ' ') + text;
 }
 
-double RoundDecimals(int n, double value) {
+double roundDecimals(int n, double value) {
     const double factor = std::pow(10.0, n);
-    return static_cast<double>(RoundHalfEven(value * factor)) / factor;
+    return static_cast<double>(roundHalfEven(value * factor)) / factor;
 }
 
-std::filesystem::path GsiFileName(const std::filesystem::path& path, const std::string& prefix, int number) {
-    const std::string name = ReplaceAll(path.filename().string(), ".xml", ".gsi", true);
+std::filesystem::path gsiFileName(const std::filesystem::path& path, const std::string& prefix, int number) {
+    const std::string name = replaceAll(path.filename().string(), ".xml", ".gsi", true);
     return path.parent_path() / (prefix + std::to_string(number) + name);
 }
 
-std::string GsiNumber(const std::string& numberText) {
+std::string gsiNumber(const std::string& numberText) {
     // Sign, then |value| * 1000 rounded half-to-even, zero-filled to 16 digits (never cut).
-    const double v = ParseNumber(numberText) * 1000;
-    std::string digits = std::to_string(RoundHalfEven(std::fabs(v)));
+    const double v = parseNumber(numberText) * 1000;
+    std::string digits = std::to_string(roundHalfEven(std::fabs(v)));
     if (digits.size() < 16)
         digits.insert(0, 16 - digits.size(), '0');
     return (v < 0 ? "-" : "+") + digits;
 }
 
-std::filesystem::path TempFolder() {
+std::filesystem::path tempFolder() {
 #ifdef _WIN32
     return std::filesystem::temp_directory_path();
 #else

@@ -26,7 +26,7 @@ char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 3
 
 } // namespace
 
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -42,21 +42,21 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> ReadTextLines(const std::filesystem::path& path) {
+std::vector<std::string> readTextLines(const std::filesystem::path& path) {
     std::string bytes;
     if (!readWhole(path, bytes))
         return {};
-    return SplitLines(bytes);
+    return splitLines(bytes);
 }
 
-std::vector<std::string> LoadLines(const std::filesystem::path& path) {
+std::vector<std::string> loadLines(const std::filesystem::path& path) {
     std::string bytes;
     if (!readWhole(path, bytes))
         throw Error("Cannot open file \"" + path.string() + "\". " + std::strerror(errno));
-    return SplitLines(bytes);
+    return splitLines(bytes);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
+std::string joinLines(const std::vector<std::string>& lines) {
     std::size_t size = 0;
     for (const auto& line : lines)
         size += line.size() + 2;
@@ -69,7 +69,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
         throw Error("Cannot create file \"" + path.string() + "\". " + std::strerror(errno));
@@ -79,22 +79,22 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
         throw Error("Cannot write file \"" + path.string() + "\". " + std::strerror(errno));
 }
 
-void SaveLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    WriteFile(path, JoinLines(lines));
+void saveLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    writeFile(path, joinLines(lines));
 }
 
-bool CopyFileQuietly(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool copyFileQuietly(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ec;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
     return !ec;
 }
 
-void RemoveQuietly(const std::filesystem::path& path) {
+void removeQuietly(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
 }
 
-std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to,
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to,
                        bool ignoreCase) {
     if (from.empty())
         return text;

@@ -2,7 +2,7 @@
 
 namespace velkor {
 
-std::string XmlEscape(const std::string& text) {
+std::string xmlEscape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {

@@ -5,6 +5,6 @@
 namespace velkor {
 
 // Escapes the characters XML reserves (& < > ") in text that comes from input files.
-std::string XmlEscape(const std::string& text);
+std::string xmlEscape(const std::string& text);
 
 } // namespace velkor

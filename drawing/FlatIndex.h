@@ -11,13 +11,13 @@ namespace velkor {
 template <typename Key, typename Hash>
 class FlatIndex {
 public:
-    explicit FlatIndex(std::size_t expected = 0) { Resize(std::bit_ceil(2 * expected + 16)); }
+    explicit FlatIndex(std::size_t expected = 0) { resize(std::bit_ceil(2 * expected + 16)); }
 
     // Adds the key with its number unless it is already there.
-    void TryAdd(const Key& key, std::uint32_t number) {
+    void tryAdd(const Key& key, std::uint32_t number) {
         if (2 * (m_count + 1) > m_slots.size())
-            Resize(2 * m_slots.size());
-        Slot& slot = m_slots[SlotOf(key)];
+            resize(2 * m_slots.size());
+        Slot& slot = m_slots[slotOf(key)];
         if (slot.number == 0) {
             slot = {key, number};
             ++m_count;
@@ -25,7 +25,7 @@ public:
     }
 
     // The number of the key, or 0.
-    std::uint32_t Find(const Key& key) const { return m_slots[SlotOf(key)].number; }
+    std::uint32_t find(const Key& key) const { return m_slots[slotOf(key)].number; }
 
 private:
     struct Slot {
@@ -34,7 +34,7 @@ private:
     };
 
     // The slot holding the key, or the empty slot where it would go (linear probing).
-    std::size_t SlotOf(const Key& key) const {
+    std::size_t slotOf(const Key& key) const {
         const std::size_t mask = m_slots.size() - 1;
         std::size_t i = Hash{}(key) & mask;
         while (m_slots[i].number != 0 && !(m_slots[i].key == key))
@@ -42,12 +42,12 @@ private:
         return i;
     }
 
-    void Resize(std::size_t size) {
+    void resize(std::size_t size) {
         std::vector<Slot> old = std::move(m_slots);
         m_slots.assign(size, Slot{});
         for (const Slot& slot : old)
             if (slot.number != 0)
-                m_slots[SlotOf(slot.key)] = slot;
+                m_slots[slotOf(slot.key)] = slot;
     }
 
     std::vector<Slot> m_slots;

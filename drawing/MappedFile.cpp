@@ -15,7 +15,7 @@ namespace velkor {
 
 namespace {
 
-Error OpenError(const std::filesystem::path& path, int error) {
+Error openError(const std::filesystem::path& path, int error) {
     return Error("Cannot open file \"" + path.string() + "\". " + std::strerror(error));
 }
 
@@ -25,16 +25,16 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
     // Non-blocking, so that a FIFO chosen by mistake is refused instead of waiting for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        throw OpenError(path, errno);
+        throw openError(path, errno);
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         const int error = errno;
         ::close(fd);
-        throw OpenError(path, error);
+        throw openError(path, error);
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw OpenError(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        throw openError(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     }
     m_size = static_cast<std::size_t>(status.st_size);
     if (m_size > 0) {
@@ -42,7 +42,7 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
         if (data == MAP_FAILED) {
             const int error = errno;
             ::close(fd);
-            throw OpenError(path, error);
+            throw openError(path, error);
         }
         ::madvise(data, m_size, MADV_SEQUENTIAL);
         m_data = static_cast<const unsigned char*>(data);

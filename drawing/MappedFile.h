@@ -15,7 +15,7 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    std::span<const unsigned char> Bytes() const { return {m_data, m_size}; }
+    std::span<const unsigned char> bytes() const { return {m_data, m_size}; }
 
 private:
     const unsigned char* m_data = nullptr;

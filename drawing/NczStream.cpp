@@ -28,20 +28,20 @@ constexpr std::int64_t kExtensionPart = 28;
 constexpr std::size_t kLayerNames = NczHeader::kLayerTableStart + 17;
 constexpr std::size_t kLayerStride = 29;
 
-std::int32_t Int32At(std::span<const unsigned char> block, std::size_t offset) {
+std::int32_t int32At(std::span<const unsigned char> block, std::size_t offset) {
     std::int32_t value;
     std::memcpy(&value, block.data() + offset, sizeof value);
     return value;
 }
 
-void CopyInto(NczHeader& header, std::size_t start, std::span<const unsigned char> body) {
+void copyInto(NczHeader& header, std::size_t start, std::span<const unsigned char> body) {
     const auto count = std::min(body.size(), NczHeader::kSize - start);
     std::copy_n(body.begin(), count, header.bytes.begin() + start);
 }
 
-std::optional<EntityRecord> ReadEntityParts(NczStream& stream, const RecordHead& head) {
+std::optional<EntityRecord> readEntityParts(NczStream& stream, const RecordHead& head) {
     const bool extended = head.type == kEntityWithExtension;
-    const auto parts = ReadBlock(stream, kCommonPart + kAttributePart + (extended ? kExtensionPart : 0));
+    const auto parts = readBlock(stream, kCommonPart + kAttributePart + (extended ? kExtensionPart : 0));
     if (!parts)
         return std::nullopt;
     EntityRecord record;
@@ -49,91 +49,91 @@ std::optional<EntityRecord> ReadEntityParts(NczStream& stream, const RecordHead&
     record.length = head.length;
     record.kind = (*parts)[1];
     record.layer = (*parts)[2];
-    record.first = DoubleAt(*parts, 3);
-    record.second = DoubleAt(*parts, 11);
-    record.elevation = SingleAt(*parts, kCommonPart);
+    record.first = doubleAt(*parts, 3);
+    record.second = doubleAt(*parts, 11);
+    record.elevation = singleAt(*parts, kCommonPart);
     record.partsRead = static_cast<std::int64_t>(parts->size());
     return record;
 }
 
 } // namespace
 
-std::uint64_t NczStream::Remaining() const {
+std::uint64_t NczStream::remaining() const {
     if (m_position < 0 || static_cast<std::uint64_t>(m_position) >= m_bytes.size())
         return 0;
     return m_bytes.size() - static_cast<std::uint64_t>(m_position);
 }
 
-std::span<const unsigned char> NczStream::Take(std::uint64_t count) {
+std::span<const unsigned char> NczStream::take(std::uint64_t count) {
     const auto block = m_bytes.subspan(static_cast<std::size_t>(m_position), count);
     m_position += static_cast<std::int64_t>(count);
     return block;
 }
 
-double DoubleAt(std::span<const unsigned char> block, std::size_t offset) {
+double doubleAt(std::span<const unsigned char> block, std::size_t offset) {
     double value;
     std::memcpy(&value, block.data() + offset, sizeof value);
     return value;
 }
 
-float SingleAt(std::span<const unsigned char> block, std::size_t offset) {
+float singleAt(std::span<const unsigned char> block, std::size_t offset) {
     float value;
     std::memcpy(&value, block.data() + offset, sizeof value);
     return value;
 }
 
-std::optional<RecordHead> ReadHead(NczStream& stream) {
-    const auto bytes = ReadBlock(stream, 5);
+std::optional<RecordHead> readHead(NczStream& stream) {
+    const auto bytes = readBlock(stream, 5);
     if (!bytes)
         return std::nullopt;
-    return RecordHead{(*bytes)[0], Int32At(*bytes, 1)};
+    return RecordHead{(*bytes)[0], int32At(*bytes, 1)};
 }
 
-std::optional<std::span<const unsigned char>> ReadBlock(NczStream& stream, std::int64_t n) {
-    if (n < 0 || stream.Remaining() < static_cast<std::uint64_t>(n))
+std::optional<std::span<const unsigned char>> readBlock(NczStream& stream, std::int64_t n) {
+    if (n < 0 || stream.remaining() < static_cast<std::uint64_t>(n))
         return std::nullopt;
-    return stream.Take(static_cast<std::uint64_t>(n));
+    return stream.take(static_cast<std::uint64_t>(n));
 }
 
-std::int32_t NczHeader::LayerTableOffset() const { return Int32At(bytes, 8); }
+std::int32_t NczHeader::layerTableOffset() const { return int32At(bytes, 8); }
 
-std::int32_t NczHeader::EntityOffset() const { return Int32At(bytes, 40); }
+std::int32_t NczHeader::entityOffset() const { return int32At(bytes, 40); }
 
-void ReadHeader(NczStream& stream, NczHeader& header) {
+void readHeader(NczStream& stream, NczHeader& header) {
     header.bytes.fill(0);
-    stream.Seek(0);
-    auto head = ReadHead(stream);
+    stream.seek(0);
+    auto head = readHead(stream);
     if (!head || head->type != kHeaderRecord)
         return;
-    auto body = ReadBlock(stream, head->length);
+    auto body = readBlock(stream, head->length);
     if (!body)
         return;
-    CopyInto(header, 0, *body);
+    copyInto(header, 0, *body);
 
-    if (header.LayerTableOffset() == -1)
+    if (header.layerTableOffset() == -1)
         return;
-    stream.Seek(header.LayerTableOffset());
-    head = ReadHead(stream);
+    stream.seek(header.layerTableOffset());
+    head = readHead(stream);
     if (!head || head->type != kLayerTableRecord)
         return;
-    body = ReadBlock(stream, head->length);
+    body = readBlock(stream, head->length);
     if (body)
-        CopyInto(header, NczHeader::kLayerTableStart, *body);
+        copyInto(header, NczHeader::kLayerTableStart, *body);
 }
 
-std::string LayerName(const NczHeader& header, std::uint8_t layer) {
+std::string layerName(const NczHeader& header, std::uint8_t layer) {
     const std::size_t at = kLayerNames + kLayerStride * layer;
     const std::size_t length = std::min<std::size_t>(header.bytes[at], NczHeader::kSize - at - 1);
     return std::string(reinterpret_cast<const char*>(header.bytes.data() + at + 1), length);
 }
 
-void WalkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler) {
-    if (header.EntityOffset() <= 0)
+void walkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler) {
+    if (header.entityOffset() <= 0)
         return;
-    stream.Seek(header.EntityOffset());
+    stream.seek(header.entityOffset());
     bool skipping = false; // one flag, not a depth: one type 16 ends any number of type 15
     try {
-        while (const auto head = ReadHead(stream)) {
+        while (const auto head = readHead(stream)) {
             if (head->type == kSectionEnd) {
                 skipping = false; // its length is not used: the next head follows at once
                 continue;
@@ -141,15 +141,15 @@ void WalkEntities(NczStream& stream, const NczHeader& header, const EntityHandle
             if (head->length < 0)
                 return; // would move the walk backwards
             if (head->type == kSectionStart) {
-                stream.Advance(head->length);
+                stream.advance(head->length);
                 skipping = true;
                 continue;
             }
             if ((head->type != kEntity && head->type != kEntityWithExtension) || skipping) {
-                stream.Advance(head->length);
+                stream.advance(head->length);
                 continue;
             }
-            const auto record = ReadEntityParts(stream, *head);
+            const auto record = readEntityParts(stream, *head);
             if (!record)
                 return;
             const auto kindRead = handler(stream, *record, header);
@@ -158,7 +158,7 @@ void WalkEntities(NczStream& stream, const NczHeader& header, const EntityHandle
             // A longer body is skipped to its end; after a shorter one the walk goes on where reading stopped.
             const std::int64_t bodyRead = record->partsRead + *kindRead;
             if (bodyRead < head->length)
-                stream.Advance(head->length - bodyRead);
+                stream.advance(head->length - bodyRead);
         }
     } catch (const std::exception&) {
         // An error inside the walk (memory exhausted while a list grows) ends it; what was added stays.

@@ -15,14 +15,14 @@ class NczStream {
 public:
     explicit NczStream(std::span<const unsigned char> bytes) : m_bytes(bytes) {}
 
-    std::int64_t Position() const { return m_position; }
-    std::uint64_t Size() const { return m_bytes.size(); }
-    void Seek(std::int64_t position) { m_position = position; }
-    void Advance(std::int64_t count) { m_position += count; }
+    std::int64_t position() const { return m_position; }
+    std::uint64_t size() const { return m_bytes.size(); }
+    void seek(std::int64_t position) { m_position = position; }
+    void advance(std::int64_t count) { m_position += count; }
     // Bytes between the position and the end of the drawing (0 outside it).
-    std::uint64_t Remaining() const;
+    std::uint64_t remaining() const;
     // The next `count` bytes; the position moves past them.
-    std::span<const unsigned char> Take(std::uint64_t count);
+    std::span<const unsigned char> take(std::uint64_t count);
 
 private:
     std::span<const unsigned char> m_bytes;
@@ -36,10 +36,10 @@ struct RecordHead {
 };
 
 // Reads a 5-byte head, or nothing when fewer than 5 bytes are left.
-std::optional<RecordHead> ReadHead(NczStream& stream);
+std::optional<RecordHead> readHead(NczStream& stream);
 
 // The next n bytes, or nothing (position unchanged) when fewer are left or n is negative.
-std::optional<std::span<const unsigned char>> ReadBlock(NczStream& stream, std::int64_t n);
+std::optional<std::span<const unsigned char>> readBlock(NczStream& stream, std::int64_t n);
 
 // Header area of one drawing: header record body from byte 0, layer table body from byte 120.
 struct NczHeader {
@@ -47,16 +47,16 @@ struct NczHeader {
     static constexpr std::size_t kLayerTableStart = 120;
     std::array<unsigned char, kSize> bytes{};
 
-    std::int32_t LayerTableOffset() const;
-    std::int32_t EntityOffset() const;
+    std::int32_t layerTableOffset() const;
+    std::int32_t entityOffset() const;
 };
 
 // Clears the header area and fills it from the header record at offset 0 and the layer table.
 // Bodies longer than their room are copied as far as they fit.
-void ReadHeader(NczStream& stream, NczHeader& header);
+void readHeader(NczStream& stream, NczHeader& header);
 
 // Name of layer L (0-255) as stored; a length byte that claims more than the area holds gives what fits.
-std::string LayerName(const NczHeader& header, std::uint8_t layer);
+std::string layerName(const NczHeader& header, std::uint8_t layer);
 
 // Common, attribute and (type 22) extension parts of an entity record, decoded.
 struct EntityRecord {
@@ -78,10 +78,10 @@ using EntityHandler =
 // Walks the entity stream from EntityOffset and hands every entity record that is not inside a
 // type 15/16 section to the handler. Ends at the end of the bytes, at a record cut by the end, at a
 // negative length, or at any error raised inside the walk (what was handed on stays).
-void WalkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler);
+void walkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler);
 
 // Little-endian values at a byte offset of a block.
-double DoubleAt(std::span<const unsigned char> block, std::size_t offset);
-float SingleAt(std::span<const unsigned char> block, std::size_t offset);
+double doubleAt(std::span<const unsigned char> block, std::size_t offset);
+float singleAt(std::span<const unsigned char> block, std::size_t offset);
 
 } // namespace velkor

@@ -21,7 +21,7 @@ constexpr std::size_t kLabelRoom = kPolylinePart - 1;
 constexpr std::int64_t kVertex = 24;
 
 // Drops leading and trailing blanks and control characters.
-std::string TrimLabel(std::string text) {
+std::string trimLabel(std::string text) {
     const auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     const auto last = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
     text.erase(last, text.end());
@@ -29,67 +29,67 @@ std::string TrimLabel(std::string text) {
     return text;
 }
 
-bool IsAxisLayer(const std::string& layer) { return layer.starts_with("K_EKS"); }
+bool isAxisLayer(const std::string& layer) { return layer.starts_with("K_EKS"); }
 
-bool IsSlopeLayer(const std::string& layer) {
+bool isSlopeLayer(const std::string& layer) {
     return layer.starts_with("K_") && layer.find("K_EKS") == std::string::npos;
 }
 
 } // namespace
 
-SlopePlan ReadSlopePlanDrawing(std::span<const unsigned char> bytes) {
+SlopePlan readSlopePlanDrawing(std::span<const unsigned char> bytes) {
     SlopePlan plan;
     NczStream stream(bytes);
     NczHeader header;
-    ReadHeader(stream, header);
+    readHeader(stream, header);
     const EntityHandler handler = [&](NczStream& s, const EntityRecord& record,
                                       const NczHeader& area) -> std::optional<std::int64_t> {
         if (record.kind == kPoint) {
-            if (!ReadBlock(s, kPointPart))
+            if (!readBlock(s, kPointPart))
                 return std::nullopt;
-            std::string layer = LayerName(area, record.layer);
-            if (IsAxisLayer(layer))
-                plan.LB0.push_back({std::move(layer), VertexText(record.first, record.second, record.elevation)});
+            std::string layer = layerName(area, record.layer);
+            if (isAxisLayer(layer))
+                plan.LB0.push_back({std::move(layer), vertexText(record.first, record.second, record.elevation)});
             return kPointPart;
         }
         if (record.kind != kPolyline)
             return 0;
 
-        const auto part = ReadBlock(s, kPolylinePart);
+        const auto part = readBlock(s, kPolylinePart);
         if (!part)
             return std::nullopt;
         SlopePolyline line;
-        line.layer = LayerName(area, record.layer);
+        line.layer = layerName(area, record.layer);
         const std::size_t labelLength = std::min<std::size_t>((*part)[0], kLabelRoom);
-        line.label = TrimLabel(std::string(reinterpret_cast<const char*>(part->data() + 1), labelLength));
+        line.label = trimLabel(std::string(reinterpret_cast<const char*>(part->data() + 1), labelLength));
         const bool closed = ((*part)[15] & 1) != 0;
-        const bool wanted = !closed && IsSlopeLayer(line.layer);
+        const bool wanted = !closed && isSlopeLayer(line.layer);
 
         // Vertices follow while the bytes read are fewer than the body length; the last one is read
         // whole even when it reaches into what follows.
         std::int64_t read = kPolylinePart;
         while (record.partsRead + read < record.length) {
-            const auto vertex = ReadBlock(s, kVertex);
+            const auto vertex = readBlock(s, kVertex);
             if (!vertex)
                 return std::nullopt;
             read += kVertex;
             if (wanted)
-                line.vertices.push_back(VertexText(DoubleAt(*vertex, 8), DoubleAt(*vertex, 0), DoubleAt(*vertex, 16)));
+                line.vertices.push_back(vertexText(doubleAt(*vertex, 8), doubleAt(*vertex, 0), doubleAt(*vertex, 16)));
         }
         if (wanted && line.vertices.size() >= 2)
             plan.LB.push_back(std::move(line));
         return read;
     };
-    WalkEntities(stream, header, handler);
+    walkEntities(stream, header, handler);
     return plan;
 }
 
-SlopePlan ReadSlopePlan(const std::filesystem::path& path) {
+SlopePlan readSlopePlan(const std::filesystem::path& path) {
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error))
         return {};
     const MappedFile file(path);
-    return ReadSlopePlanDrawing(file.Bytes());
+    return readSlopePlanDrawing(file.bytes());
 }
 
 } // namespace velkor

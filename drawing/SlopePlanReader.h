@@ -28,9 +28,9 @@ struct SlopePlan {
 
 // Reads the axis points and slope polylines of a NetCAD drawing. Throws Error when the file exists
 // but cannot be opened; a missing file gives empty lists.
-SlopePlan ReadSlopePlan(const std::filesystem::path& path);
+SlopePlan readSlopePlan(const std::filesystem::path& path);
 
 // The same over the bytes of a drawing.
-SlopePlan ReadSlopePlanDrawing(std::span<const unsigned char> bytes);
+SlopePlan readSlopePlanDrawing(std::span<const unsigned char> bytes);
 
 } // namespace velkor

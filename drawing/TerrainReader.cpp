@@ -33,13 +33,13 @@ class PointTexts {
 public:
     explicit PointTexts(const std::vector<std::string>& lines) : m_lines(lines) {}
 
-    void Add(const EntityRecord& point, std::size_t line) {
-        m_lineOf.TryAdd(KeyOf(point.first, point.second, point.elevation), static_cast<std::uint32_t>(line + 1));
+    void add(const EntityRecord& point, std::size_t line) {
+        m_lineOf.tryAdd(keyOf(point.first, point.second, point.elevation), static_cast<std::uint32_t>(line + 1));
     }
 
-    void AppendText(std::string& text, double first, double second, float elevation) const {
-        const std::uint32_t line = m_lineOf.Find(KeyOf(first, second, elevation));
-        text += line == 0 ? CoordinateText(first, second, elevation) : m_lines[line - 1];
+    void appendText(std::string& text, double first, double second, float elevation) const {
+        const std::uint32_t line = m_lineOf.find(keyOf(first, second, elevation));
+        text += line == 0 ? coordinateText(first, second, elevation) : m_lines[line - 1];
     }
 
 private:
@@ -57,7 +57,7 @@ private:
             return static_cast<std::size_t>(h ^ (h >> 31));
         }
     };
-    static Key KeyOf(double first, double second, float elevation) {
+    static Key keyOf(double first, double second, float elevation) {
         return {std::bit_cast<std::uint64_t>(first), std::bit_cast<std::uint64_t>(second),
                 std::bit_cast<std::uint32_t>(elevation)};
     }
@@ -66,7 +66,7 @@ private:
     FlatIndex<Key, KeyHash> m_lineOf;
 };
 
-std::string FaceLine(const std::array<std::uint32_t, 3>& numbers) {
+std::string faceLine(const std::array<std::uint32_t, 3>& numbers) {
     char buffer[3 * 11];
     char* end = buffer;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -79,7 +79,7 @@ std::string FaceLine(const std::array<std::uint32_t, 3>& numbers) {
 
 } // namespace
 
-TerrainModel ReadTerrainDrawing(std::span<const unsigned char> bytes, const ReadProgress& readProgress) {
+TerrainModel readTerrainDrawing(std::span<const unsigned char> bytes, const ReadProgress& readProgress) {
     TerrainModel model;
     const std::size_t room = std::min<std::size_t>(kListRoom, bytes.size() / kSmallestEntity);
     model.LBN.reserve(room);
@@ -87,47 +87,47 @@ TerrainModel ReadTerrainDrawing(std::span<const unsigned char> bytes, const Read
 
     NczStream stream(bytes);
     NczHeader header;
-    ReadHeader(stream, header);
+    readHeader(stream, header);
     PointTexts pointTexts(model.LBN);
     std::uint64_t nextReport = 0;
     const EntityHandler handler = [&](NczStream& s, const EntityRecord& record,
                                       const NczHeader&) -> std::optional<std::int64_t> {
-        if (readProgress && static_cast<std::uint64_t>(s.Position()) >= nextReport) {
-            readProgress(static_cast<std::uint64_t>(s.Position()), s.Size());
-            nextReport = static_cast<std::uint64_t>(s.Position()) + kProgressStep;
+        if (readProgress && static_cast<std::uint64_t>(s.position()) >= nextReport) {
+            readProgress(static_cast<std::uint64_t>(s.position()), s.size());
+            nextReport = static_cast<std::uint64_t>(s.position()) + kProgressStep;
         }
         if (record.kind == kPoint) {
-            if (!ReadBlock(s, kPointPart))
+            if (!readBlock(s, kPointPart))
                 return std::nullopt;
-            model.LBN.push_back(CoordinateText(record.first, record.second, record.elevation));
-            pointTexts.Add(record, model.LBN.size() - 1);
+            model.LBN.push_back(coordinateText(record.first, record.second, record.elevation));
+            pointTexts.add(record, model.LBN.size() - 1);
             return kPointPart;
         }
         if (record.kind == kTriangle) {
-            const auto part = ReadBlock(s, kTrianglePart);
+            const auto part = readBlock(s, kTrianglePart);
             if (!part)
                 return std::nullopt;
             std::string corners;
             corners.reserve(3 * 34);
-            pointTexts.AppendText(corners, record.first, record.second, record.elevation);
-            pointTexts.AppendText(corners, DoubleAt(*part, 0), DoubleAt(*part, 8), SingleAt(*part, 16));
-            pointTexts.AppendText(corners, DoubleAt(*part, 20), DoubleAt(*part, 28), SingleAt(*part, 36));
+            pointTexts.appendText(corners, record.first, record.second, record.elevation);
+            pointTexts.appendText(corners, doubleAt(*part, 0), doubleAt(*part, 8), singleAt(*part, 16));
+            pointTexts.appendText(corners, doubleAt(*part, 20), doubleAt(*part, 28), singleAt(*part, 36));
             model.LBU.push_back(std::move(corners));
             return kTrianglePart;
         }
         return 0;
     };
-    WalkEntities(stream, header, handler);
+    walkEntities(stream, header, handler);
     if (readProgress)
         readProgress(bytes.size(), bytes.size());
     return model;
 }
 
-void MatchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgress) {
+void matchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgress) {
     // Point number (1 + index) of the first LBN line of each text; later equal lines do not replace it.
     FlatIndex<std::string_view, std::hash<std::string_view>> firstLine(model.LBN.size());
     for (std::size_t i = 0; i < model.LBN.size(); ++i)
-        firstLine.TryAdd(model.LBN[i], static_cast<std::uint32_t>(i + 1));
+        firstLine.tryAdd(model.LBN[i], static_cast<std::uint32_t>(i + 1));
 
     model.LBE.clear();
     model.LBE.reserve(model.LBU.size());
@@ -135,7 +135,7 @@ void MatchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgres
     std::int64_t shown = -1;
     for (std::size_t b = 0; b < n; ++b) {
         if (matchProgress) {
-            const std::int64_t percent = RoundHalfEven(static_cast<double>(b) * 100 / static_cast<double>(n));
+            const std::int64_t percent = roundHalfEven(static_cast<double>(b) * 100 / static_cast<double>(n));
             if (percent != shown)
                 matchProgress(static_cast<int>(percent));
             shown = percent;
@@ -148,14 +148,14 @@ void MatchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgres
             const auto comma = line.find(',', start);
             if (comma == std::string_view::npos)
                 break;
-            number = firstLine.Find(line.substr(start, comma + 1 - start));
+            number = firstLine.find(line.substr(start, comma + 1 - start));
             start = comma + 1;
         }
-        model.LBE.push_back(FaceLine(numbers));
+        model.LBE.push_back(faceLine(numbers));
     }
 }
 
-TerrainModel ReadTerrainModel(const std::filesystem::path& path, const MatchProgress& matchProgress,
+TerrainModel readTerrainModel(const std::filesystem::path& path, const MatchProgress& matchProgress,
                               const ReadProgress& readProgress) {
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error))
@@ -163,9 +163,9 @@ TerrainModel ReadTerrainModel(const std::filesystem::path& path, const MatchProg
     TerrainModel model;
     {
         const MappedFile file(path);
-        model = ReadTerrainDrawing(file.Bytes(), readProgress);
+        model = readTerrainDrawing(file.bytes(), readProgress);
     }
-    MatchTriangleCorners(model, matchProgress);
+    matchTriangleCorners(model, matchProgress);
     return model;
 }
 

@@ -23,14 +23,14 @@ using ReadProgress = std::function<void(std::uint64_t done, std::uint64_t total)
 
 // Reads every point and triangle of a NetCAD drawing and matches the triangle corners to points.
 // Throws Error when the file exists but cannot be opened; a missing file gives empty lists.
-TerrainModel ReadTerrainModel(const std::filesystem::path& path, const MatchProgress& matchProgress = {},
+TerrainModel readTerrainModel(const std::filesystem::path& path, const MatchProgress& matchProgress = {},
                               const ReadProgress& readProgress = {});
 
 // The reading half over the bytes of a drawing: LBN and LBU filled, LBE empty.
-TerrainModel ReadTerrainDrawing(std::span<const unsigned char> bytes, const ReadProgress& readProgress = {});
+TerrainModel readTerrainDrawing(std::span<const unsigned char> bytes, const ReadProgress& readProgress = {});
 
 // Fills LBE: each triangle corner gets 1 + the index of the first LBN line with the same text, or 0.
 // The progress is the percentage of triangles done (halves to even), reported when it changes.
-void MatchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgress = {});
+void matchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgress = {});
 
 } // namespace velkor

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     velkor::CrossSectionTexts texts;
     try {
-        velkor::BuildCrossSections(velkor::SplitLines(text), texts);
+        velkor::buildCrossSections(velkor::splitLines(text), texts);
     } catch (const velkor::Error&) {
         // A first field that is not a whole number or a value that is not a number stops the step.
     }

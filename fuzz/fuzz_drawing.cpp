@@ -13,12 +13,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const unsigned char> bytes(data, size);
-    velkor::TerrainModel model = velkor::ReadTerrainDrawing(bytes);
-    velkor::MatchTriangleCorners(model);
-    velkor::SurfaceText(model);
-    const velkor::SlopePlan plan = velkor::ReadSlopePlanDrawing(bytes);
+    velkor::TerrainModel model = velkor::readTerrainDrawing(bytes);
+    velkor::matchTriangleCorners(model);
+    velkor::surfaceText(model);
+    const velkor::SlopePlan plan = velkor::readSlopePlanDrawing(bytes);
     try {
-        velkor::SlopePlanText(plan);
+        velkor::slopePlanText(plan);
     } catch (const velkor::Error&) {
         // A coordinate that is not finite (NAN, INF) does not read back as a number, and one too
         // large for a rounded distance stops with "Invalid floating point operation".

@@ -18,7 +18,7 @@ constexpr const char* kEndLine = "    1      1  500000.999 EKS";
 constexpr const char* kEndStation = "500000.999";
 
 // Lines with a minus sign carry O where the same name elsewhere carries A.
-void ApplyLetterRule(std::string& line) {
+void applyLetterRule(std::string& line) {
     const bool minus = line.find('-') != std::string::npos;
     for (char& c : line) {
         if (minus && (c == 'A' || c == 'a'))
@@ -28,12 +28,12 @@ void ApplyLetterRule(std::string& line) {
     }
 }
 
-void AddLine(std::string& text, const std::string& line) {
+void addLine(std::string& text, const std::string& line) {
     text += line;
     text += "\r\n";
 }
 
-std::string Join(const std::vector<std::string>& items, const char* separator) {
+std::string join(const std::vector<std::string>& items, const char* separator) {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
@@ -50,15 +50,15 @@ struct Section {
     std::vector<std::string> names;
 };
 
-void OpenSection(std::string& xml, const std::string& station) {
-    AddLine(xml, "\t\t\t\t<CrossSect sta=\"" + XmlEscape(station) + "\">");
-    AddLine(xml, "\t\t\t\t\t<CrossSectSurf name=\"Cst\">");
+void openSection(std::string& xml, const std::string& station) {
+    addLine(xml, "\t\t\t\t<CrossSect sta=\"" + xmlEscape(station) + "\">");
+    addLine(xml, "\t\t\t\t\t<CrossSectSurf name=\"Cst\">");
 }
 
 // Points, names, and when the section before had points, the names shared with it as pairs.
-void CloseSection(std::string& xml, const Section& current, const std::vector<std::string>& previousNames) {
-    AddLine(xml, "\t\t\t\t\t\t<PntList2D>" + Join(current.values, " ") + "</PntList2D>");
-    AddLine(xml, "\t\t\t\t\t\t<Feature code=\"RR Vertex Name\">" + Join(current.escapedNames, ",") + "</Feature>");
+void closeSection(std::string& xml, const Section& current, const std::vector<std::string>& previousNames) {
+    addLine(xml, "\t\t\t\t\t\t<PntList2D>" + join(current.values, " ") + "</PntList2D>");
+    addLine(xml, "\t\t\t\t\t\t<Feature code=\"RR Vertex Name\">" + join(current.escapedNames, ",") + "</Feature>");
     if (!previousNames.empty()) {
         const std::unordered_set<std::string> previous(previousNames.begin(), previousNames.end());
         std::vector<std::string> pairs;
@@ -67,72 +67,72 @@ void CloseSection(std::string& xml, const Section& current, const std::vector<st
                 pairs.push_back(current.escapedNames[i]);
                 pairs.push_back(current.escapedNames[i]);
             }
-        AddLine(xml, "\t\t\t\t\t\t\t<Feature code=\"RR Vertex Connections\">");
-        AddLine(xml, "\t\t\t\t\t\t\t<Feature code=\"RR Vertex Interpolate\">" + Join(pairs, ",") + "</Feature>");
-        AddLine(xml, "\t\t\t\t\t\t</Feature>");
+        addLine(xml, "\t\t\t\t\t\t\t<Feature code=\"RR Vertex Connections\">");
+        addLine(xml, "\t\t\t\t\t\t\t<Feature code=\"RR Vertex Interpolate\">" + join(pairs, ",") + "</Feature>");
+        addLine(xml, "\t\t\t\t\t\t</Feature>");
     }
-    AddLine(xml, "\t\t\t\t\t</CrossSectSurf>");
-    AddLine(xml, "\t\t\t\t</CrossSect>");
+    addLine(xml, "\t\t\t\t\t</CrossSectSurf>");
+    addLine(xml, "\t\t\t\t</CrossSect>");
 }
 
 } // namespace
 
-void BuildCrossSections(const std::vector<std::string>& fileLines, CrossSectionTexts& texts) {
+void buildCrossSections(const std::vector<std::string>& fileLines, CrossSectionTexts& texts) {
     std::vector<std::string> lines = fileLines;
     for (auto& line : lines) {
-        ApplyLetterRule(line);
-        AddLine(texts.kse, line);
+        applyLetterRule(line);
+        addLine(texts.kse, line);
     }
     lines.emplace_back(kEndLine);
-    AddLine(texts.kse, kEndLine);
+    addLine(texts.kse, kEndLine);
 
-    AddLine(texts.gsi, GsiCrossSectionHeader());
-    AddLine(texts.xml, "\t\t\t<CrossSects>");
+    addLine(texts.gsi, gsiCrossSectionHeader());
+    addLine(texts.xml, "\t\t\t<CrossSects>");
     bool started = false;
     Section current;
     std::vector<std::string> previousNames;
     std::string station;
     for (const auto& line : lines) {
         std::string rest = line;
-        const std::string kind = NextField(rest);
-        const std::string second = NextField(rest);
-        const std::string third = NextField(rest);
-        const std::string name = NextField(rest);
-        const long long number = ParseInteger(kind);
+        const std::string kind = nextField(rest);
+        const std::string second = nextField(rest);
+        const std::string third = nextField(rest);
+        const std::string name = nextField(rest);
+        const long long number = parseInteger(kind);
         if (number == 0) {
             // Point: offset and height in the "%12.6f" form without fill.
-            const std::string offset = FormatFixed(ParseNumber(second), 6);
-            const std::string height = FormatFixed(ParseNumber(third), 6);
+            const std::string offset = formatFixed(parseNumber(second), 6);
+            const std::string height = formatFixed(parseNumber(third), 6);
             current.values.push_back(offset);
             current.values.push_back(height);
             current.names.push_back(name);
-            current.escapedNames.push_back(XmlEscape(name));
-            AddLine(texts.gsi, GsiTemplatePointRecord(station, offset, height));
+            current.escapedNames.push_back(xmlEscape(name));
+            addLine(texts.gsi, gsiTemplatePointRecord(station, offset, height));
         } else if (number == 1) {
             if (started)
-                CloseSection(texts.xml, current, previousNames);
+                closeSection(texts.xml, current, previousNames);
             // The reserved station ends the sections: the end line, or the same header met earlier.
             if (third == kEndStation)
                 break;
-            OpenSection(texts.xml, third);
+            openSection(texts.xml, third);
             previousNames = std::move(current.names);
             current = Section{};
             station = third;
             started = true;
         }
     }
-    AddLine(texts.xml, "\t\t\t</CrossSects>");
+    addLine(texts.xml, "\t\t\t</CrossSects>");
 }
 
-void WriteCrossSections(const std::filesystem::path& input, const std::filesystem::path& tempPath) {
+void writeCrossSections(const std::filesystem::path& input, const std::filesystem::path& tempPath) {
     CrossSectionTexts texts;
     const auto save = [&] {
-        WriteFile(tempPath / "tmp.kse", texts.kse);
-        WriteFile(tempPath / "crs.gsi", texts.gsi);
-        WriteFile(tempPath / "tmp1.xml", texts.xml);
+        writeFile(tempPath / "tmp.kse", texts.kse);
+        writeFile(tempPath / "crs.gsi", texts.gsi);
+        writeFile(tempPath / "tmp1.xml", texts.xml);
     };
     try {
-        BuildCrossSections(ReadTextLines(input), texts);
+        buildCrossSections(readTextLines(input), texts);
     } catch (...) {
         save(); // a bad line stops the step; the outputs keep what was made before it
         throw;

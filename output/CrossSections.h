@@ -9,7 +9,7 @@ namespace velkor {
 // The cross-section step: reads a NetCAD .kse/.ksp file and writes tmp.kse, tmp1.xml and crs.gsi in
 // `tempPath`. A file that cannot be opened reads as empty. Throws as BuildCrossSections, after writing
 // what was made; throws Error when a file cannot be written.
-void WriteCrossSections(const std::filesystem::path& input, const std::filesystem::path& tempPath);
+void writeCrossSections(const std::filesystem::path& input, const std::filesystem::path& tempPath);
 
 // The three texts of the step, CR LF after every line.
 struct CrossSectionTexts {
@@ -23,6 +23,6 @@ struct CrossSectionTexts {
 // that does not read; `texts` then keeps what was made up to there. A point line before the first
 // header has no station and stops like a station that is not a number. A header with the end
 // station 500000.999 ends the sections wherever it stands; the lines after it leave no trace.
-void BuildCrossSections(const std::vector<std::string>& fileLines, CrossSectionTexts& texts);
+void buildCrossSections(const std::vector<std::string>& fileLines, CrossSectionTexts& texts);
 
 } // namespace velkor

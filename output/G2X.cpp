@@ -28,33 +28,33 @@ const char* const kHeadLines[] = {
     "\t<Alignments name=\"Proje1\">",
 };
 
-void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+void append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
     to.insert(to.end(), lines.begin(), lines.end());
 }
 
 // Copies a part file's lines unchanged (a missing file gives none) and removes the file.
-void JoinPartFile(std::vector<std::string>& document, const std::filesystem::path& path) {
-    Append(document, ReadTextLines(path));
-    RemoveQuietly(path);
+void joinPartFile(std::vector<std::string>& document, const std::filesystem::path& path) {
+    append(document, readTextLines(path));
+    removeQuietly(path);
 }
 
 } // namespace
 
 std::string G2X(const std::filesystem::path& tempPath, const ConversionOptions& options) {
-    const std::vector<std::string> workLines = LoadLines(tempPath / "tmp.gec");
+    const std::vector<std::string> workLines = loadLines(tempPath / "tmp.gec");
     std::vector<std::string> document(std::begin(kHeadLines), std::end(kHeadLines));
-    const SectionBounds bounds = ScanSections(workLines);
+    const SectionBounds bounds = scanSections(workLines);
 
     // Without a horizontal section there is no first alignment to hold the profile, cross sections
     // and surface; the document then holds only the slope-plan alignments and is still closed.
     if (bounds.horizontal) {
-        const SectionOutput alignment = HorizontalAlignment(workLines, bounds);
-        SaveLines(tempPath / "aln.gsi", alignment.gsi);
-        Append(document, alignment.xml);
+        const SectionOutput alignment = horizontalAlignment(workLines, bounds);
+        saveLines(tempPath / "aln.gsi", alignment.gsi);
+        append(document, alignment.xml);
         if (bounds.vertical) {
-            const SectionOutput profile = VerticalProfile(workLines, bounds);
-            SaveLines(tempPath / "prf.gsi", profile.gsi);
-            Append(document, profile.xml);
+            const SectionOutput profile = verticalProfile(workLines, bounds);
+            saveLines(tempPath / "prf.gsi", profile.gsi);
+            append(document, profile.xml);
         }
     }
     const std::filesystem::path crossSections = tempPath / "tmp1.xml";
@@ -62,26 +62,26 @@ std::string G2X(const std::filesystem::path& tempPath, const ConversionOptions& 
     const std::filesystem::path slopePlan = tempPath / "tmps.xml";
     if (bounds.horizontal) {
         if (options.crossSections)
-            JoinPartFile(document, crossSections);
+            joinPartFile(document, crossSections);
         if (options.surface)
-            JoinPartFile(document, surface);
+            joinPartFile(document, surface);
         document.push_back("\t\t</Alignment>");
     } else {
         if (options.crossSections)
-            RemoveQuietly(crossSections);
+            removeQuietly(crossSections);
         if (options.surface)
-            RemoveQuietly(surface);
+            removeQuietly(surface);
     }
     if (options.slopePlan)
-        JoinPartFile(document, slopePlan);
+        joinPartFile(document, slopePlan);
     document.push_back("\t</Alignments>");
     document.push_back("</LandXML>");
 
     // The document goes through tmp.xml as the view loads it, and only a complete one is returned.
     const std::filesystem::path documentPath = tempPath / "tmp.xml";
-    SaveLines(documentPath, document);
-    const std::string text = JoinLines(LoadLines(documentPath));
-    RemoveQuietly(documentPath);
+    saveLines(documentPath, document);
+    const std::string text = joinLines(loadLines(documentPath));
+    removeQuietly(documentPath);
     return text;
 }
 

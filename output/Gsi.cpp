@@ -13,78 +13,78 @@ const char* const kNoParameter = " 72....+0000000000000NON";
 const char* const kZeroWord = " 73....+0000000000000000";
 
 // Six-word horizontal record: station, element keyword word, parameter word, zero word, point.
-std::string HorizontalRecord(const std::string& station, const char* elementWord,
+std::string horizontalRecord(const std::string& station, const char* elementWord,
                              const std::string& parameterWord, const std::string& easting,
                              const std::string& northing) {
-    return "*11...." + GsiNumber(station) + elementWord + parameterWord + kZeroWord + " 81..10" +
-           GsiNumber(easting) + " 82..10" + GsiNumber(northing) + " ";
+    return "*11...." + gsiNumber(station) + elementWord + parameterWord + kZeroWord + " 81..10" +
+           gsiNumber(easting) + " 82..10" + gsiNumber(northing) + " ";
 }
 
 // Four-word profile record: station, element keyword word, parameter word, height.
-std::string ProfileRecord(const std::string& station, const char* elementWord,
+std::string profileRecord(const std::string& station, const char* elementWord,
                           const std::string& parameterWord, const std::string& height) {
-    return "*11...." + GsiNumber(station) + elementWord + parameterWord + " 83..10" + GsiNumber(height) +
+    return "*11...." + gsiNumber(station) + elementWord + parameterWord + " 83..10" + gsiNumber(height) +
            " ";
 }
 
-std::string ParameterWord(const std::string& parameter) { return " 72...." + GsiNumber(parameter); }
+std::string parameterWord(const std::string& parameter) { return " 72...." + gsiNumber(parameter); }
 
 } // namespace
 
-std::string GsiAlignmentHeader() {
+std::string gsiAlignmentHeader() {
     return "*41....+0000000000000ALN 42....+00000000HZALIGNM 43....+00000000STACOORD ";
 }
 
-std::string GsiProfileHeader() {
+std::string gsiProfileHeader() {
     return "*41....+0000000000000ALN 42....+000000000VALIGNM 43....+00000000STACOORD ";
 }
 
-std::string GsiCrossSectionHeader() { return "*41....+000000000SECTION 42....+00000000TEMPLATE"; }
+std::string gsiCrossSectionHeader() { return "*41....+000000000SECTION 42....+00000000TEMPLATE"; }
 
-std::string GsiStraightRecord(const std::string& station, const std::string& easting,
+std::string gsiStraightRecord(const std::string& station, const std::string& easting,
                               const std::string& northing) {
-    return HorizontalRecord(station, " 71....+00000000STRAIGHT", kNoParameter, easting, northing);
+    return horizontalRecord(station, " 71....+00000000STRAIGHT", kNoParameter, easting, northing);
 }
 
-std::string GsiCurveRecord(const std::string& station, const std::string& parameter,
+std::string gsiCurveRecord(const std::string& station, const std::string& parameter,
                            const std::string& easting, const std::string& northing) {
-    return HorizontalRecord(station, " 71....+00000000000CURVE", ParameterWord(parameter), easting,
+    return horizontalRecord(station, " 71....+00000000000CURVE", parameterWord(parameter), easting,
                             northing);
 }
 
-std::string GsiEntryTransitionRecord(const std::string& station, const std::string& parameter,
+std::string gsiEntryTransitionRecord(const std::string& station, const std::string& parameter,
                                      const std::string& easting, const std::string& northing) {
-    return HorizontalRecord(station, " 71....+0000000000SPIRIN", ParameterWord(parameter), easting,
+    return horizontalRecord(station, " 71....+0000000000SPIRIN", parameterWord(parameter), easting,
                             northing);
 }
 
-std::string GsiExitTransitionRecord(const std::string& station, const std::string& parameter,
+std::string gsiExitTransitionRecord(const std::string& station, const std::string& parameter,
                                     const std::string& easting, const std::string& northing) {
-    return HorizontalRecord(station, " 71....+000000000SPIROUT", ParameterWord(parameter), easting,
+    return horizontalRecord(station, " 71....+000000000SPIROUT", parameterWord(parameter), easting,
                             northing);
 }
 
-std::string GsiEndOfAlignmentRecord(const std::string& station, const std::string& easting,
+std::string gsiEndOfAlignmentRecord(const std::string& station, const std::string& easting,
                                     const std::string& northing) {
-    return HorizontalRecord(station, " 71....+0000000000000EOP", kNoParameter, easting, northing);
+    return horizontalRecord(station, " 71....+0000000000000EOP", kNoParameter, easting, northing);
 }
 
-std::string GsiStraightGradeRecord(const std::string& station, const std::string& height) {
-    return ProfileRecord(station, " 71....+00000000STRAIGHT", kNoParameter, height);
+std::string gsiStraightGradeRecord(const std::string& station, const std::string& height) {
+    return profileRecord(station, " 71....+00000000STRAIGHT", kNoParameter, height);
 }
 
-std::string GsiVerticalCurveRecord(const std::string& station, const std::string& parameter,
+std::string gsiVerticalCurveRecord(const std::string& station, const std::string& parameter,
                                    const std::string& height) {
-    return ProfileRecord(station, " 71....+00000000PARABOLA", ParameterWord(parameter), height);
+    return profileRecord(station, " 71....+00000000PARABOLA", parameterWord(parameter), height);
 }
 
-std::string GsiEndOfProfileRecord(const std::string& station, const std::string& height) {
-    return ProfileRecord(station, " 71....+0000000000000EOP", kNoParameter, height);
+std::string gsiEndOfProfileRecord(const std::string& station, const std::string& height) {
+    return profileRecord(station, " 71....+0000000000000EOP", kNoParameter, height);
 }
 
-std::string GsiTemplatePointRecord(const std::string& station, const std::string& offset,
+std::string gsiTemplatePointRecord(const std::string& station, const std::string& offset,
                                    const std::string& height) {
-    return "*11...." + GsiNumber(station) + " 35..10" + GsiNumber(offset) + " 36..10" + GsiNumber(height);
+    return "*11...." + gsiNumber(station) + " 35..10" + gsiNumber(offset) + " 36..10" + gsiNumber(height);
 }
 
 } // namespace velkor

@@ -9,30 +9,30 @@ namespace velkor {
 // GsiNumber, so each builder throws ConversionError when a text is not a number.
 
 // Header records: aln.gsi and prf.gsi end with a blank (73 characters), crs.gsi does not (48).
-std::string GsiAlignmentHeader();
-std::string GsiProfileHeader();
-std::string GsiCrossSectionHeader();
+std::string gsiAlignmentHeader();
+std::string gsiProfileHeader();
+std::string gsiCrossSectionHeader();
 
 // Horizontal records of aln.gsi: six words and a trailing blank, 145 characters.
-std::string GsiStraightRecord(const std::string& station, const std::string& easting,
+std::string gsiStraightRecord(const std::string& station, const std::string& easting,
                               const std::string& northing);
-std::string GsiCurveRecord(const std::string& station, const std::string& parameter,
+std::string gsiCurveRecord(const std::string& station, const std::string& parameter,
                            const std::string& easting, const std::string& northing);
-std::string GsiEntryTransitionRecord(const std::string& station, const std::string& parameter,
+std::string gsiEntryTransitionRecord(const std::string& station, const std::string& parameter,
                                      const std::string& easting, const std::string& northing);
-std::string GsiExitTransitionRecord(const std::string& station, const std::string& parameter,
+std::string gsiExitTransitionRecord(const std::string& station, const std::string& parameter,
                                     const std::string& easting, const std::string& northing);
-std::string GsiEndOfAlignmentRecord(const std::string& station, const std::string& easting,
+std::string gsiEndOfAlignmentRecord(const std::string& station, const std::string& easting,
                                     const std::string& northing);
 
 // Profile records of prf.gsi: four words and a trailing blank, 97 characters.
-std::string GsiStraightGradeRecord(const std::string& station, const std::string& height);
-std::string GsiVerticalCurveRecord(const std::string& station, const std::string& parameter,
+std::string gsiStraightGradeRecord(const std::string& station, const std::string& height);
+std::string gsiVerticalCurveRecord(const std::string& station, const std::string& parameter,
                                    const std::string& height);
-std::string GsiEndOfProfileRecord(const std::string& station, const std::string& height);
+std::string gsiEndOfProfileRecord(const std::string& station, const std::string& height);
 
 // Template point record of crs.gsi: three words, no trailing blank, 72 characters.
-std::string GsiTemplatePointRecord(const std::string& station, const std::string& offset,
+std::string gsiTemplatePointRecord(const std::string& station, const std::string& offset,
                                    const std::string& height);
 
 } // namespace velkor

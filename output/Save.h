@@ -10,7 +10,7 @@ namespace velkor {
 // numbered GSI parts of aln.gsi and prf.gsi; removes the GSI files from `tempPath` unless
 // `keepGsiFiles` asks to leave them there for inspection.
 // Returns the paths written, in order. Throws Error when a file cannot be written.
-std::vector<std::filesystem::path> SaveResults(const std::string& document,
+std::vector<std::filesystem::path> saveResults(const std::string& document,
                                                const std::filesystem::path& chosen,
                                                const std::filesystem::path& tempPath,
                                                bool keepGsiFiles = false);

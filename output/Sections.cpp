@@ -4,7 +4,7 @@
 
 namespace velkor {
 
-SectionBounds ScanSections(const std::vector<std::string>& lines) {
+SectionBounds scanSections(const std::vector<std::string>& lines) {
     SectionBounds bounds;
     const auto contains = [](const std::string& line, const char* marker) {
         return line.find(marker) != std::string::npos;
@@ -24,25 +24,25 @@ SectionBounds ScanSections(const std::vector<std::string>& lines) {
         } else if (bounds.horizontal) {
             if (contains(line, "{")) {
                 bounds.firstElement = i + 1;
-                bounds.firstElementText = LineAt(lines, i + 1);
+                bounds.firstElementText = lineAt(lines, i + 1);
             }
             if (contains(line, "}")) {
                 bounds.lastElement = i - 1;
-                bounds.lastElementText = LineAt(lines, i - 1);
+                bounds.lastElementText = lineAt(lines, i - 1);
             }
         }
     }
     return bounds;
 }
 
-const std::string& LineAt(const std::vector<std::string>& lines, long index) {
+const std::string& lineAt(const std::vector<std::string>& lines, long index) {
     static const std::string kNone;
     if (index < 0 || index >= static_cast<long>(lines.size()))
         return kNone;
     return lines[index];
 }
 
-std::string NormalisedStation(const std::string& station) {
+std::string normalisedStation(const std::string& station) {
     std::string text = station;
     std::erase(text, '+');
     if (text.find('-') != std::string::npos) {

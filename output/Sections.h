@@ -18,7 +18,7 @@ struct SectionBounds {
 };
 
 // Finds the sections by their marker lines ("Horizontal", "Vertical") and the braces after them.
-SectionBounds ScanSections(const std::vector<std::string>& lines);
+SectionBounds scanSections(const std::vector<std::string>& lines);
 
 // What one section writer produces: document lines and GSI records, without line ends.
 struct SectionOutput {
@@ -27,10 +27,10 @@ struct SectionOutput {
 };
 
 // The line at `index`, or "" when there is none.
-const std::string& LineAt(const std::vector<std::string>& lines, long index);
+const std::string& lineAt(const std::vector<std::string>& lines, long index);
 
 // Station field with every "+" removed and a "-" moved to the front: 1+234.567 gives 1234.567,
 // 0-050.000 gives -0050.000.
-std::string NormalisedStation(const std::string& station);
+std::string normalisedStation(const std::string& station);
 
 } // namespace velkor

@@ -19,18 +19,18 @@ struct PlanVertex {
     double z = 0;
 };
 
-PlanVertex ReadVertex(const std::string& vertexText) {
+PlanVertex readVertex(const std::string& vertexText) {
     std::string rest = vertexText;
     PlanVertex v;
-    v.yText = NextField(rest);
-    v.xText = NextField(rest);
-    v.y = ParseNumber(v.yText);
-    v.x = ParseNumber(v.xText);
-    v.z = ParseNumber(rest);
+    v.yText = nextField(rest);
+    v.xText = nextField(rest);
+    v.y = parseNumber(v.yText);
+    v.x = parseNumber(v.xText);
+    v.z = parseNumber(rest);
     return v;
 }
 
-void Line(std::string& text, int tabs, const std::string& content) {
+void line(std::string& text, int tabs, const std::string& content) {
     text.append(tabs, '\t');
     text += content;
     text += "\r\n";
@@ -38,65 +38,65 @@ void Line(std::string& text, int tabs, const std::string& content) {
 
 // One alignment: a line element between each two consecutive vertices and a profile with a PVI per
 // vertex at its station along the chain. `name` is already escaped.
-void AppendAlignment(std::string& text, const std::string& name, const std::vector<std::string>& vertexTexts) {
+void appendAlignment(std::string& text, const std::string& name, const std::vector<std::string>& vertexTexts) {
     std::vector<PlanVertex> vertices;
     vertices.reserve(vertexTexts.size());
     for (const auto& vertexText : vertexTexts)
-        vertices.push_back(ReadVertex(vertexText));
+        vertices.push_back(readVertex(vertexText));
 
     std::vector<double> lengths; // d(i) between vertex i-1 and i, rounded to three decimals
     double total = 0;
     for (std::size_t i = 1; i < vertices.size(); ++i) {
-        lengths.push_back(Distance(vertices[i - 1].y, vertices[i - 1].x, vertices[i].y, vertices[i].x));
+        lengths.push_back(distance(vertices[i - 1].y, vertices[i - 1].x, vertices[i].y, vertices[i].x));
         total += lengths.back();
     }
 
-    Line(text, 2, "<Alignment name=\"" + name + "\" length=\"" + FormatFixed(total, 6) + "\" staStart=\"0.000000\">");
-    Line(text, 3, "<CoordGeom>");
+    line(text, 2, "<Alignment name=\"" + name + "\" length=\"" + formatFixed(total, 6) + "\" staStart=\"0.000000\">");
+    line(text, 3, "<CoordGeom>");
     double station = 0;
     for (std::size_t i = 1; i < vertices.size(); ++i) {
         const PlanVertex& a = vertices[i - 1];
         const PlanVertex& b = vertices[i];
-        const double degrees = Bearing(a.y, a.x, b.y, b.x) * 9 / 10;
-        Line(text, 4, "<Line dir=\"" + FormatFixed(degrees, 6) + "\" length=\"" + FormatFixed(lengths[i - 1], 3) +
-                          "\" staStart=\"" + FormatFixed(station, 3) + "\">");
-        Line(text, 5, "<Start>" + a.xText + " " + a.yText + " </Start>");
-        Line(text, 5, "<End>" + b.xText + " " + b.yText + " </End>");
-        Line(text, 4, "</Line>");
+        const double degrees = bearing(a.y, a.x, b.y, b.x) * 9 / 10;
+        line(text, 4, "<Line dir=\"" + formatFixed(degrees, 6) + "\" length=\"" + formatFixed(lengths[i - 1], 3) +
+                          "\" staStart=\"" + formatFixed(station, 3) + "\">");
+        line(text, 5, "<Start>" + a.xText + " " + a.yText + " </Start>");
+        line(text, 5, "<End>" + b.xText + " " + b.yText + " </End>");
+        line(text, 4, "</Line>");
         station += lengths[i - 1];
     }
-    Line(text, 3, "</CoordGeom>");
-    Line(text, 3, "<Profile name=\"" + name + "\">");
-    Line(text, 4, "<ProfAlign name=\"" + name + "\">");
+    line(text, 3, "</CoordGeom>");
+    line(text, 3, "<Profile name=\"" + name + "\">");
+    line(text, 4, "<ProfAlign name=\"" + name + "\">");
     station = 0;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         if (i > 0)
             station += lengths[i - 1];
-        Line(text, 5, "<PVI>" + FormatFixed(station, 3) + " " + FormatFixed(vertices[i].z, 3) + "</PVI>");
+        line(text, 5, "<PVI>" + formatFixed(station, 3) + " " + formatFixed(vertices[i].z, 3) + "</PVI>");
     }
-    Line(text, 4, "</ProfAlign>");
-    Line(text, 3, "</Profile>");
-    Line(text, 2, "</Alignment>");
+    line(text, 4, "</ProfAlign>");
+    line(text, 3, "</Profile>");
+    line(text, 2, "</Alignment>");
 }
 
 } // namespace
 
-std::string SlopePlanText(const SlopePlan& plan) {
+std::string slopePlanText(const SlopePlan& plan) {
     std::string text;
     if (!plan.LB0.empty()) {
         std::vector<std::string> axis;
         axis.reserve(plan.LB0.size());
         for (const auto& point : plan.LB0)
             axis.push_back(point.vertex);
-        AppendAlignment(text, "Ax", axis);
+        appendAlignment(text, "Ax", axis);
     }
     for (const auto& line : plan.LB)
-        AppendAlignment(text, XmlEscape(line.label), line.vertices);
+        appendAlignment(text, xmlEscape(line.label), line.vertices);
     return text;
 }
 
-void WriteSlopePlan(const SlopePlan& plan, const std::filesystem::path& tempPath) {
-    WriteFile(tempPath / "tmps.xml", SlopePlanText(plan));
+void writeSlopePlan(const SlopePlan& plan, const std::filesystem::path& tempPath) {
+    writeFile(tempPath / "tmps.xml", slopePlanText(plan));
 }
 
 } // namespace velkor

@@ -40,17 +40,17 @@ std::string cleanRow(const std::string& line) {
 GridPoint continuationPoint(const std::string& line, int skip) {
     std::string rest = cleanRow(line);
     for (int i = 0; i < skip; ++i)
-        NextField(rest);
+        nextField(rest);
     GridPoint point;
-    point.y = ParseNumber(NextField(rest));
-    point.x = ParseNumber(NextField(rest));
+    point.y = parseNumber(nextField(rest));
+    point.x = parseNumber(nextField(rest));
     return point;
 }
 
 // +1 for an arc turning clockwise, -1 counter-clockwise. P2 and P3 are points on the arc after its
 // start P1: the arc turns counter-clockwise when P3 lies more than 200 gon clockwise of P2 seen from P1.
 int arcTurningSign(const GridPoint& p1, const GridPoint& p2, const GridPoint& p3) {
-    double d = Bearing(p1.y, p1.x, p3.y, p3.x) - Bearing(p1.y, p1.x, p2.y, p2.x);
+    double d = bearing(p1.y, p1.x, p3.y, p3.x) - bearing(p1.y, p1.x, p2.y, p2.x);
     if (d < 0)
         d += 400;
     return d > 200 ? -1 : 1;
@@ -62,20 +62,20 @@ std::string elementRowLine(const std::string& row, LineCursor& cursor) {
     std::string rest = cleanRow(row);
     rest = replaceIgnoringCase(rest, "L=", " ");
     rest = replaceIgnoringCase(rest, "R=", " ");
-    const std::string kind = NextField(rest);
-    const std::string pointCode = NextField(rest);
-    const std::string station = StationText(ParseNumber(NextField(rest)));
-    const std::string y = NextField(rest);
-    const std::string x = NextField(rest);
-    std::string parameter = NextField(rest);
+    const std::string kind = nextField(rest);
+    const std::string pointCode = nextField(rest);
+    const std::string station = stationText(parseNumber(nextField(rest)));
+    const std::string y = nextField(rest);
+    const std::string x = nextField(rest);
+    std::string parameter = nextField(rest);
     // The report's word for straight holds Ğ or ğ.
     if (contains(kind, "\xD0") || contains(kind, "\xF0"))
         parameter = kZeroParameter;
     if (kind == "YAY") {
-        const GridPoint p1{ParseNumber(y), ParseNumber(x)};
+        const GridPoint p1{parseNumber(y), parseNumber(x)};
         const GridPoint p2 = continuationPoint(cursor.next(), 3);
         const GridPoint p3 = continuationPoint(cursor.next(), 1);
-        parameter = FormatFixed(ParseNumber(parameter) * arcTurningSign(p1, p2, p3), 3);
+        parameter = formatFixed(parseNumber(parameter) * arcTurningSign(p1, p2, p3), 3);
     }
     return elementLine(pointCode, station, y, x, parameter);
 }
@@ -83,10 +83,10 @@ std::string elementRowLine(const std::string& row, LineCursor& cursor) {
 // End row fields: point code PS (written PE), station, Y, X.
 std::string endRowLine(const std::string& row) {
     std::string rest = cleanRow(replaceIgnoringCase(row, "PS", "PE"));
-    const std::string pointCode = NextField(rest);
-    const std::string station = StationText(ParseNumber(NextField(rest)));
-    const std::string y = NextField(rest);
-    const std::string x = NextField(rest);
+    const std::string pointCode = nextField(rest);
+    const std::string station = stationText(parseNumber(nextField(rest)));
+    const std::string y = nextField(rest);
+    const std::string x = nextField(rest);
     return elementLine(pointCode, station, y, x, kZeroParameter);
 }
 
@@ -94,8 +94,8 @@ std::string endRowLine(const std::string& row) {
 double neighbourParameter(const std::string& line) {
     std::string rest = line;
     for (int i = 0; i < 4; ++i)
-        NextField(rest);
-    return ParseNumber(rest);
+        nextField(rest);
+    return parseNumber(rest);
 }
 
 // A = sqrt(|R| * L), three decimals.
@@ -103,7 +103,7 @@ std::string clothoidParameterText(double radius, double length) {
     const double product = std::fabs(radius) * length;
     if (product < 0)
         throw FloatingPointError(kInvalidOperation);
-    return FormatFixed(std::sqrt(product), 3);
+    return formatFixed(std::sqrt(product), 3);
 }
 
 } // namespace
@@ -136,15 +136,15 @@ void completeSpiralLines(std::vector<std::string>& workLines) {
     // Element lines lie between the header with "{" and the closing "}".
     for (std::size_t i = 2; i + 1 < workLines.size(); ++i) {
         std::string rest = workLines[i];
-        const std::string pointCode = NextField(rest);
-        const std::string station = NextField(rest);
-        const std::string y = NextField(rest);
-        const std::string x = NextField(rest);
-        const std::string parameter = NextField(rest);
+        const std::string pointCode = nextField(rest);
+        const std::string station = nextField(rest);
+        const std::string y = nextField(rest);
+        const std::string x = nextField(rest);
+        const std::string parameter = nextField(rest);
         // Every element line's coordinates and parameter must read as numbers.
-        ParseNumber(y);
-        ParseNumber(x);
-        const double length = ParseNumber(parameter);
+        parseNumber(y);
+        parseNumber(x);
+        const double length = parseNumber(parameter);
         std::size_t arcLine = 0;
         if (pointCode == "TS" || pointCode == "SS")
             arcLine = i + 1;

@@ -21,24 +21,24 @@ const std::string kVerticalReportHeader = "\xB3  E\xF0im (%)  \xB3";
 
 // The report is read from its copy tmp.cks; a copy that fails reads as a report without lines.
 std::vector<std::string> copyAndRead(const std::filesystem::path& report, const std::filesystem::path& copy) {
-    RemoveQuietly(copy);
-    CopyFileQuietly(report, copy);
-    return ReadTextLines(copy);
+    removeQuietly(copy);
+    copyFileQuietly(report, copy);
+    return readTextLines(copy);
 }
 
 // After a failing element row the lines before it stay in the work file; the row's error is the one
 // reported, also when the work file cannot be written.
 void saveUnfinishedWorkFile(const std::filesystem::path& workFile, const std::vector<std::string>& lines) {
     try {
-        SaveLines(workFile, lines);
+        saveLines(workFile, lines);
     } catch (const Error&) {
     }
 }
 
 } // namespace
 
-ReportKind ClassifyReport(const std::filesystem::path& path) {
-    const std::vector<std::string> lines = LoadLines(path);
+ReportKind classifyReport(const std::filesystem::path& path) {
+    const std::vector<std::string> lines = loadLines(path);
     if (lines.size() < 3)
         throw Error("List index out of bounds (2)");
     if (contains(lines[2], kElementTableHeader))
@@ -48,7 +48,7 @@ ReportKind ClassifyReport(const std::filesystem::path& path) {
     return ReportKind::Neither;
 }
 
-std::filesystem::path ConvertReports(const std::filesystem::path& horizontal,
+std::filesystem::path convertReports(const std::filesystem::path& horizontal,
                                      const std::filesystem::path& vertical,
                                      const std::filesystem::path& tempPath) {
     const std::filesystem::path reportCopy = tempPath / "tmp.cks";
@@ -64,15 +64,15 @@ std::filesystem::path ConvertReports(const std::filesystem::path& horizontal,
         }
         if (!workLines.empty()) {
             // Written before the spiral pass, so a failing pass leaves the element lines in place.
-            SaveLines(workFile, workLines);
+            saveLines(workFile, workLines);
             completeSpiralLines(workLines);
-            SaveLines(workFile, workLines);
+            saveLines(workFile, workLines);
         }
     }
     if (!vertical.empty()) {
         const std::vector<std::string> section = verticalWorkLines(copyAndRead(vertical, reportCopy));
         workLines.insert(workLines.end(), section.begin(), section.end());
-        SaveLines(workFile, workLines);
+        saveLines(workFile, workLines);
     }
     return gecDocumentPath(horizontal);
 }

@@ -12,7 +12,7 @@ namespace {
 char foldLetter(char c) {
     if (c == '\xFD') // ı
         return 'i';
-    return LowerCp1254(c);
+    return lowerCp1254(c);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ RowKind rowKind(const std::string& line) {
 }
 
 // A station field of the report ("+" already removed) in the work file's form.
-std::string stationField(std::string& rest) { return StationText(ParseNumber(NextField(rest))); }
+std::string stationField(std::string& rest) { return stationText(parseNumber(nextField(rest))); }
 
 // The walk over the report: the latest profile point, its curve length L and curve value V, and the
 // grade where the latest vertical curve began.
@@ -61,7 +61,7 @@ public:
         case RowKind::Intersection:
             rest = replaceIgnoringCase(rest, kIntersectionMarker, "");
             m_pointStation = stationField(rest);
-            m_pointElevation = NextField(rest);
+            m_pointElevation = nextField(rest);
             break;
         case RowKind::CurveEntry:
             rest = replaceIgnoringCase(rest, kEntryMarker, "");
@@ -79,7 +79,7 @@ private:
     // Start or end of the profile: station, elevation.
     void readProfilePoint(std::string rest) {
         m_pointStation = stationField(rest);
-        m_pointElevation = NextField(rest);
+        m_pointElevation = nextField(rest);
         m_curveLength = kZeroParameter;
         m_curveValue = kZeroParameter;
         appendProfilePoint();
@@ -89,12 +89,12 @@ private:
     void readCurveValues(std::string rest) {
         rest = replaceIgnoringCase(rest, "L=", "");
         rest = replaceIgnoringCase(rest, "K=", "");
-        m_curveLength = NextField(rest);
+        m_curveLength = nextField(rest);
         if (contains(rest, "R=")) {
             rest = replaceIgnoringCase(rest, "R=", "");
-            NextField(rest);
+            nextField(rest);
         }
-        m_curveValue = FormatFixed(ParseNumber(rest) * 100, 3);
+        m_curveValue = formatFixed(parseNumber(rest) * 100, 3);
     }
 
     // The exit closes the curve: a falling grade (crest) makes V negative; L stays for the next one.
@@ -102,7 +102,7 @@ private:
         double exitGrade = 0;
         const std::string exitLine = curveEndLine(rest, exitGrade, kCurveExitMarker);
         if (exitGrade < m_entryGrade)
-            m_curveValue = FormatFixed(ParseNumber(m_curveValue) * -1, 3);
+            m_curveValue = formatFixed(parseNumber(m_curveValue) * -1, 3);
         appendProfilePoint();
         m_workLines.push_back(exitLine);
         m_curveValue = kZeroParameter;
@@ -111,8 +111,8 @@ private:
     // Curve entry or exit row: station, elevation, and the grade as the whole remaining text.
     std::string curveEndLine(std::string& rest, double& grade, const char* marker) {
         const std::string station = stationField(rest);
-        const std::string elevation = NextField(rest);
-        grade = ParseNumber(rest);
+        const std::string elevation = nextField(rest);
+        grade = parseNumber(rest);
         return verticalLine(station, elevation, kZeroParameter, kZeroParameter, marker);
     }
 

@@ -9,7 +9,7 @@ namespace {
 // A column is the text right-aligned in 15 characters. A text that fills the column or is longer is
 // written whole after one blank, so it never runs into the field before it.
 std::string column(const std::string& text) {
-    return text.size() >= kColumnWidth ? " " + text : PadLeft(text, kColumnWidth);
+    return text.size() >= kColumnWidth ? " " + text : padLeft(text, kColumnWidth);
 }
 
 } // namespace

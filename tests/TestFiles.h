@@ -36,12 +36,12 @@ private:
 };
 
 // A fixture file of the output tests.
-inline std::filesystem::path OutputFixture(const std::string& name) {
+inline std::filesystem::path outputFixture(const std::string& name) {
     return std::filesystem::path(VELKOR_FIXTURES) / "output" / name;
 }
 
 // The file's bytes, unchanged; "" when it cannot be read.
-inline std::string FileBytes(const std::filesystem::path& path) {
+inline std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

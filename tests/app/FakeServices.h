@@ -62,7 +62,7 @@ public:
 
 // Runs `action` on the modal dialog of type T as soon as it is shown (modal dialogs run their own
 // event loop, so the test acts from inside it). Gives up after about ten seconds.
-template <typename T> void OnModal(std::function<void(T*)> action) {
+template <typename T> void onModal(std::function<void(T*)> action) {
     auto* timer = new QTimer;
     auto attempts = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, action, attempts] {

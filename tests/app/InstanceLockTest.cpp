@@ -15,18 +15,18 @@ namespace {
 
 using testing::FakeMessageSink;
 
-std::filesystem::path LockIn(const QTemporaryDir& folder) {
+std::filesystem::path lockIn(const QTemporaryDir& folder) {
     return std::filesystem::path(folder.path().toStdString()) / kInstanceName;
 }
 
 TEST(CheckSingleInstance, RefusesASecondCopyWithAWarning) {
     QTemporaryDir folder;
     FakeMessageSink first;
-    ASSERT_TRUE(CheckSingleInstance(first, LockIn(folder)));
+    ASSERT_TRUE(checkSingleInstance(first, lockIn(folder)));
     EXPECT_TRUE(first.messages.empty());
 
     FakeMessageSink second;
-    EXPECT_FALSE(CheckSingleInstance(second, LockIn(folder)));
+    EXPECT_FALSE(checkSingleInstance(second, lockIn(folder)));
     ASSERT_EQ(second.messages.size(), 1u);
     EXPECT_EQ(second.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(second.messages[0].caption, "Velkor");
@@ -36,7 +36,7 @@ TEST(CheckSingleInstance, RefusesASecondCopyWithAWarning) {
 TEST(CheckSingleInstance, ALockThatCannotBeCreatedIsAnAllocationError) {
     QTemporaryDir folder;
     FakeMessageSink sink;
-    EXPECT_FALSE(CheckSingleInstance(sink, LockIn(folder) / "missing-folder" / kInstanceName));
+    EXPECT_FALSE(checkSingleInstance(sink, lockIn(folder) / "missing-folder" / kInstanceName));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(sink.messages[0].caption, "Velkor");
@@ -45,14 +45,14 @@ TEST(CheckSingleInstance, ALockThatCannotBeCreatedIsAnAllocationError) {
 
 TEST(AcquireInstanceLock, VanishesWhenItsHolderIsKilled) {
     QTemporaryDir folder;
-    const std::filesystem::path lock = LockIn(folder);
+    const std::filesystem::path lock = lockIn(folder);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Only system calls from here: the child takes the lock, reports and waits to be killed.
-        const char held = AcquireInstanceLock(lock) == InstanceLockResult::Acquired ? 'y' : 'n';
+        const char held = acquireInstanceLock(lock) == InstanceLockResult::Acquired ? 'y' : 'n';
         (void)!write(ready[1], &held, 1);
         for (;;)
             pause();
@@ -60,13 +60,13 @@ TEST(AcquireInstanceLock, VanishesWhenItsHolderIsKilled) {
     char held = 0;
     ASSERT_EQ(read(ready[0], &held, 1), 1);
     EXPECT_EQ(held, 'y');
-    EXPECT_EQ(AcquireInstanceLock(lock), InstanceLockResult::AlreadyRunning);
+    EXPECT_EQ(acquireInstanceLock(lock), InstanceLockResult::AlreadyRunning);
 
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
-    EXPECT_EQ(AcquireInstanceLock(lock), InstanceLockResult::Acquired);
+    EXPECT_EQ(acquireInstanceLock(lock), InstanceLockResult::Acquired);
 }
 
 } // namespace

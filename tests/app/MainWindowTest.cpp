@@ -33,10 +33,10 @@ using testing::FakeFileChooser;
 using testing::FakeMessageSink;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::OnModal;
+using testing::onModal;
 namespace fs = std::filesystem;
 
-QString Fixture(const char* name) {
+QString fixture(const char* name) {
     return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name);
 }
 
@@ -49,7 +49,7 @@ protected:
 
     // "Aç" with the given reports dropped into the report dialog; `options` ticks its boxes.
     void convert(const QStringList& reports, std::function<void(TFormCksGec*)> options = {}) {
-        OnModal<TFormCksGec>([reports, options](TFormCksGec* dialog) {
+        onModal<TFormCksGec>([reports, options](TFormCksGec* dialog) {
             for (const QString& report : reports)
                 dialog->DosyaKontrol(report);
             if (options)
@@ -61,7 +61,7 @@ protected:
 
     // "Ara" with the dialog filled by `fill` before OK.
     void search(std::function<void(TTextSearchDialog*)> fill) {
-        OnModal<TTextSearchDialog>([fill](TTextSearchDialog* dialog) {
+        onModal<TTextSearchDialog>([fill](TTextSearchDialog* dialog) {
             fill(dialog);
             dialog->btnOK->click();
         });
@@ -121,7 +121,7 @@ TEST_F(MainWindow, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
     QTemporaryDir otherTemp;
     const fs::path folder = otherTemp.path().toStdString();
     for (const char* name : {"aln.gsi", "crs.gsi", "prf.gsi", "tmp.gec", "other.gsi"})
-        WriteFile(folder / name, "x\r\n");
+        writeFile(folder / name, "x\r\n");
     TForm1 fresh(files, messages, folder);
     fresh.show();
     fresh.activateWindow();
@@ -133,13 +133,13 @@ TEST_F(MainWindow, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
     EXPECT_TRUE(fs::exists(folder / "other.gsi"));
     EXPECT_EQ(fresh.sb1Panels[1]->text(), "VELKOR");
 
-    WriteFile(folder / "aln.gsi", "x\r\n");
+    writeFile(folder / "aln.gsi", "x\r\n");
     fresh.FormActivate(); // only the first activation clears
     EXPECT_TRUE(fs::exists(folder / "aln.gsi"));
 }
 
 TEST_F(MainWindow, CancellingTheReportDialogLeavesTheIdleState) {
-    OnModal<TFormCksGec>([](TFormCksGec* dialog) { dialog->sBitBtn2->click(); });
+    onModal<TFormCksGec>([](TFormCksGec* dialog) { dialog->sBitBtn2->click(); });
     form.A1Click();
     EXPECT_THAT(enabledItems(), ElementsAre(true, false, false, true, false, true));
     EXPECT_FALSE(form.ListBox1->isVisible());
@@ -147,14 +147,14 @@ TEST_F(MainWindow, CancellingTheReportDialogLeavesTheIdleState) {
 }
 
 TEST_F(MainWindow, AConversionShowsTheDocumentAndSwitchesTheMenus) {
-    convert({Fixture("straight_h.cks"), Fixture("straight_v.cks")});
+    convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     EXPECT_THAT(enabledItems(), ElementsAre(false, true, true, false, true, true));
     EXPECT_TRUE(form.ListBox1->isVisible());
     EXPECT_EQ(form.ListBox1->size(), form.centralWidget()->size());
     EXPECT_THAT(form.document(), ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
     EXPECT_THAT(form.document(), HasSubstr("<Profile"));
-    EXPECT_EQ(form.ListBox1->text().toStdString(), Cp1254ToUtf8(form.document()));
+    EXPECT_EQ(form.ListBox1->text().toStdString(), cp1254ToUtf8(form.document()));
     EXPECT_TRUE(fs::exists(tempPath / "aln.gsi"));
     EXPECT_FALSE(fs::exists(tempPath / "tmp.xml"));
 }
@@ -162,7 +162,7 @@ TEST_F(MainWindow, AConversionShowsTheDocumentAndSwitchesTheMenus) {
 TEST_F(MainWindow, TheSaveDialogProposesTheReportNameWithXmlAndKeepsFolderNames) {
     const fs::path folder = fs::path(out.path().toStdString()) / "Yol.gec";
     fs::create_directories(folder);
-    fs::copy_file(Fixture("straight_h.cks").toStdString(), folder / "Proje.CKS");
+    fs::copy_file(fixture("straight_h.cks").toStdString(), folder / "Proje.CKS");
     convert({QString::fromStdString((folder / "Proje.CKS").string())});
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     files.saveAnswers = {QString()};
@@ -172,7 +172,7 @@ TEST_F(MainWindow, TheSaveDialogProposesTheReportNameWithXmlAndKeepsFolderNames)
 }
 
 TEST_F(MainWindow, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
-    convert({Fixture("straight_h.cks"), Fixture("straight_v.cks")});
+    convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     const fs::path folder = out.path().toStdString();
     files.saveAnswers = {QString::fromStdString((folder / "proje.xml").string())};
     form.Kaydet2->trigger();
@@ -182,7 +182,7 @@ TEST_F(MainWindow, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
     EXPECT_EQ(files.saveRequests[0].title, "XML");
     EXPECT_EQ(files.saveRequests[0].filter, "XML (*.xml)");
     EXPECT_EQ(files.saveRequests[0].defaultSuffix, "xml");
-    EXPECT_EQ(files.saveRequests[0].fileName, Fixture("straight_h.xml"));
+    EXPECT_EQ(files.saveRequests[0].fileName, fixture("straight_h.xml"));
     EXPECT_TRUE(fs::exists(folder / "proje.xml"));
     EXPECT_TRUE(fs::exists(folder / "proje.gec"));
     EXPECT_TRUE(fs::exists(folder / "aln_1proje.gsi"));
@@ -194,7 +194,7 @@ TEST_F(MainWindow, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
 }
 
 TEST_F(MainWindow, CancellingSaveWritesNothing) {
-    convert({Fixture("straight_h.cks")});
+    convert({fixture("straight_h.cks")});
     form.Kaydet1->trigger();
     EXPECT_EQ(files.saveRequests.size(), 1u);
     EXPECT_TRUE(fs::exists(tempPath / "aln.gsi"));
@@ -203,7 +203,7 @@ TEST_F(MainWindow, CancellingSaveWritesNothing) {
 }
 
 TEST_F(MainWindow, ASaveThatFailsShowsTheErrorAndKeepsTheWindow) {
-    convert({Fixture("straight_h.cks")});
+    convert({fixture("straight_h.cks")});
     const fs::path folder = out.path().toStdString();
     files.saveAnswers = {QString::fromStdString((folder / "missing" / "proje.xml").string())};
     form.Kaydet1->trigger();
@@ -225,15 +225,15 @@ TEST_F(MainWindow, AboutAndExit) {
 }
 
 TEST_F(MainWindow, OptionalStepsRunInOrderThroughTheirWindows) {
-    files.openAnswers = {Fixture("two_sections.kse"), QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz"),
+    files.openAnswers = {fixture("two_sections.kse"), QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz"),
                          QStringLiteral(VELKOR_EXAMPLES "/slope-plan.ncz")};
     QString terrainCaption;
-    OnModal<TForm2>([&](TForm2* window) {
+    onModal<TForm2>([&](TForm2* window) {
         terrainCaption = window->windowTitle();
         window->ReadBtn->click();
     });
-    OnModal<TFNetcad>([](TFNetcad* window) { window->ReadBtn->click(); });
-    convert({Fixture("straight_h.cks"), Fixture("straight_v.cks")}, [](TFormCksGec* dialog) {
+    onModal<TFNetcad>([](TFNetcad* window) { window->ReadBtn->click(); });
+    convert({fixture("straight_h.cks"), fixture("straight_v.cks")}, [](TFormCksGec* dialog) {
         dialog->cb1->setChecked(true);
         dialog->cb2->setChecked(true);
         dialog->cb3->setChecked(true);
@@ -269,9 +269,9 @@ TEST_F(MainWindow, OptionalStepsRunInOrderThroughTheirWindows) {
 }
 
 TEST_F(MainWindow, ACancelledCrossSectionChoiceGivesADocumentWithoutThem) {
-    WriteFile(tempPath / "tmp1.xml",
+    writeFile(tempPath / "tmp1.xml",
               "\t\t\t<CrossSects>\r\n\t\t\t</CrossSects>\r\n"); // left by a run that stopped
-    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
+    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     EXPECT_EQ(files.openRequests.size(), 1u);
     EXPECT_THAT(form.document(), Not(HasSubstr("<CrossSects>")));
@@ -280,9 +280,9 @@ TEST_F(MainWindow, ACancelledCrossSectionChoiceGivesADocumentWithoutThem) {
 }
 
 TEST_F(MainWindow, ReadingWithoutChoosingADrawingStillWritesWhatTheWindowsHold) {
-    OnModal<TForm2>([](TForm2* window) { window->ReadBtn->click(); });
-    OnModal<TFNetcad>([](TFNetcad* window) { window->ReadBtn->click(); });
-    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) {
+    onModal<TForm2>([](TForm2* window) { window->ReadBtn->click(); });
+    onModal<TFNetcad>([](TFNetcad* window) { window->ReadBtn->click(); });
+    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) {
         dialog->cb2->setChecked(true);
         dialog->cb3->setChecked(true);
     });
@@ -294,8 +294,8 @@ TEST_F(MainWindow, ReadingWithoutChoosingADrawingStillWritesWhatTheWindowsHold) 
 }
 
 TEST_F(MainWindow, AnErrorInTheConversionIsShownAndLeavesSaveAndSearchDisabled) {
-    files.openAnswers = {Fixture("bad_first_field.kse")};
-    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
+    files.openAnswers = {fixture("bad_first_field.kse")};
+    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
@@ -321,9 +321,9 @@ TEST_F(MainWindow, ADrawingReadAgainWithoutAFileKeepsTheListsOfTheLastRead) {
 }
 
 TEST_F(MainWindow, CancelledDrawingWindowsAddNoParts) {
-    OnModal<TForm2>([](TForm2* window) { window->BitBtn1->click(); });
-    OnModal<TFNetcad>([](TFNetcad* window) { window->BitBtn1->click(); });
-    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) {
+    onModal<TForm2>([](TForm2* window) { window->BitBtn1->click(); });
+    onModal<TFNetcad>([](TFNetcad* window) { window->BitBtn1->click(); });
+    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) {
         dialog->cb2->setChecked(true);
         dialog->cb3->setChecked(true);
     });
@@ -335,7 +335,7 @@ TEST_F(MainWindow, CancelledDrawingWindowsAddNoParts) {
 }
 
 TEST_F(MainWindow, TheFirstSearchDialogStartsClearedAndFindsTheFirstMatch) {
-    convert({Fixture("straight_h.cks"), Fixture("straight_v.cks")});
+    convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     bool cleared = false;
     search([&](TTextSearchDialog* dialog) {
         cleared = !dialog->searchBackwards() && dialog->rbForward->isChecked() &&
@@ -361,7 +361,7 @@ TEST_F(MainWindow, TheFirstSearchDialogStartsClearedAndFindsTheFirstMatch) {
 }
 
 TEST_F(MainWindow, NoMatchBeepsAndCollapsesTheSelection) {
-    convert({Fixture("straight_h.cks")});
+    convert({fixture("straight_h.cks")});
     search([](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText("LandXML"); });
     const ViewSelection match = viewSelection();
     ASSERT_NE(match.start, match.end);
@@ -372,8 +372,8 @@ TEST_F(MainWindow, NoMatchBeepsAndCollapsesTheSelection) {
 }
 
 TEST_F(MainWindow, SearchSelectsTheRightTextAfterTurkishLetters) {
-    files.openAnswers = {Fixture("turkish_names.kse")};
-    convert({Fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
+    files.openAnswers = {fixture("turkish_names.kse")};
+    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
     ASSERT_THAT(form.document(), HasSubstr("\xDE"
                                            "EV1"))
         << "the point name reaches the document";
@@ -391,7 +391,7 @@ TEST_F(MainWindow, SearchSelectsTheRightTextAfterTurkishLetters) {
 }
 
 TEST_F(MainWindow, TheViewOffersItsPopUpMenu) {
-    convert({Fixture("straight_h.cks")});
+    convert({fixture("straight_h.cks")});
     QWidget* popup = nullptr;
     QTimer::singleShot(50, [&] {
         popup = QApplication::activePopupWidget();
@@ -408,7 +408,7 @@ TEST_F(MainWindow, TheViewOffersItsPopUpMenu) {
 }
 
 TEST_F(MainWindow, SearchSettingsAndHistoryLastForTheProgram) {
-    convert({Fixture("straight_h.cks")});
+    convert({fixture("straight_h.cks")});
     search([](TTextSearchDialog* dialog) {
         dialog->cbSearchText->setEditText("Alignment");
         dialog->cbRegularExpression->setChecked(true);
@@ -428,7 +428,7 @@ TEST_F(MainWindow, SearchSettingsAndHistoryLastForTheProgram) {
         search(
             [i](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText(QString("text%1").arg(i)); });
     std::vector<std::string> offered;
-    OnModal<TTextSearchDialog>([&](TTextSearchDialog* dialog) {
+    onModal<TTextSearchDialog>([&](TTextSearchDialog* dialog) {
         offered = dialog->searchTextHistory();
         dialog->btnCancel->click();
     });
@@ -438,9 +438,9 @@ TEST_F(MainWindow, SearchSettingsAndHistoryLastForTheProgram) {
 }
 
 TEST_F(MainWindow, CancellingTheSearchDialogChangesNothing) {
-    convert({Fixture("straight_h.cks")});
+    convert({fixture("straight_h.cks")});
     const ViewSelection before = viewSelection();
-    OnModal<TTextSearchDialog>([](TTextSearchDialog* dialog) {
+    onModal<TTextSearchDialog>([](TTextSearchDialog* dialog) {
         dialog->cbSearchText->setEditText("Alignment");
         dialog->cbSearchCaseSensitive->setChecked(true);
         dialog->btnCancel->click();

@@ -19,12 +19,12 @@ namespace {
 using testing::FakeFileChooser;
 using testing::FakeMessageSink;
 
-QString Fixture(const char* name) {
+QString fixture(const char* name) {
     return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name);
 }
 
-const QString kHorizontal = Fixture("straight_h.cks");
-const QString kVertical = Fixture("straight_v.cks");
+const QString kHorizontal = fixture("straight_h.cks");
+const QString kVertical = fixture("straight_v.cks");
 
 class ReportDialog : public ::testing::Test {
 protected:
@@ -78,7 +78,7 @@ TEST_F(ReportDialog, DroppedReportsLandInTheFieldsThatFitThem) {
 }
 
 TEST_F(ReportDialog, OnlyTheFirstOfSeveralDroppedFilesIsTaken) {
-    drop({kVertical, kHorizontal, Fixture("neither.cks")});
+    drop({kVertical, kHorizontal, fixture("neither.cks")});
     EXPECT_EQ(dialog.FArazi->text(), kVertical);
     EXPECT_TRUE(dialog.FGec->text().isEmpty());
     EXPECT_FALSE(dialog.sBitBtn1->isEnabled());
@@ -87,7 +87,7 @@ TEST_F(ReportDialog, OnlyTheFirstOfSeveralDroppedFilesIsTaken) {
 
 TEST_F(ReportDialog, AFileThatIsNeitherReportIsRefusedAndChangesNothing) {
     drop({kHorizontal});
-    drop({Fixture("neither.cks")});
+    drop({fixture("neither.cks")});
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
     EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
@@ -98,7 +98,7 @@ TEST_F(ReportDialog, AFileThatIsNeitherReportIsRefusedAndChangesNothing) {
 }
 
 TEST_F(ReportDialog, AFileTooShortToRecogniseShowsTheErrorAndTheDialogGoesOn) {
-    drop({Fixture("two_lines.cks")});
+    drop({fixture("two_lines.cks")});
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
@@ -155,7 +155,7 @@ TEST_F(ReportDialog, TamamWritesTheWorkFileAndClosesConfirmed) {
 }
 
 TEST_F(ReportDialog, AReportThatDoesNotConvertKeepsTheDialogOpen) {
-    drop({Fixture("bad_station_h.cks")});
+    drop({fixture("bad_station_h.cks")});
     ASSERT_TRUE(dialog.sBitBtn1->isEnabled());
     dialog.sBitBtn1->click();
     ASSERT_EQ(messages.messages.size(), 1u);

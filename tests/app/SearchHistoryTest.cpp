@@ -29,23 +29,23 @@ const Case kCases[] = {
 TEST(RememberSearchText, PutsTheTextAtTheTopOnce) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RememberSearchText(c.before, c.text), c.after);
+        EXPECT_EQ(rememberSearchText(c.before, c.text), c.after);
     }
 }
 
 TEST(JoinHistory, KeepsTheTenNewestOfElevenTexts) {
     History history;
     for (int i = 1; i <= 11; ++i)
-        history = RememberSearchText(history, "text" + std::to_string(i));
-    const std::string joined = JoinHistory(history);
+        history = rememberSearchText(history, "text" + std::to_string(i));
+    const std::string joined = joinHistory(history);
     EXPECT_EQ(joined.substr(0, 16), "text11\r\ntext10\r\n");
-    EXPECT_THAT(SplitHistory(joined), ElementsAre("text11", "text10", "text9", "text8", "text7", "text6",
+    EXPECT_THAT(splitHistory(joined), ElementsAre("text11", "text10", "text9", "text8", "text7", "text6",
                                                   "text5", "text4", "text3", "text2"));
 }
 
 TEST(SplitHistory, AnEmptyHistoryHasNoEntries) {
-    EXPECT_TRUE(SplitHistory("").empty());
-    EXPECT_THAT(SplitHistory(JoinHistory({"Line"})), ElementsAre("Line"));
+    EXPECT_TRUE(splitHistory("").empty());
+    EXPECT_THAT(splitHistory(joinHistory({"Line"})), ElementsAre("Line"));
 }
 
 } // namespace

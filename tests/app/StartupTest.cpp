@@ -13,7 +13,7 @@ namespace {
 TEST(FixNumberFormat, NumbersUseAPointWhateverTheRegionalSetting) {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     ASSERT_EQ(QLocale().decimalPoint(), ",");
-    FixNumberFormat();
+    fixNumberFormat();
     EXPECT_EQ(QLocale().decimalPoint(), ".");
     EXPECT_EQ(QLocale().groupSeparator(), ",");
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 3), "1234.500");

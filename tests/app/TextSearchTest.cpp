@@ -5,7 +5,7 @@
 namespace velkor {
 namespace {
 
-// Offsets:  0 LineString, 11 Line_2, 19 Line (in xLine), 24 Line", 32 Line<, 39 Line (second line)
+// Offsets:  0 LineString, 11 Line_2, 19 line (in xLine), 24 Line", 32 Line<, 39 line (second line)
 const std::string kText = "LineString Line_2 xLine Line\"x\" Line<\r\nLine z";
 
 struct Case {
@@ -52,7 +52,7 @@ const Case kCases[] = {
 TEST(SearchReplace, FindsLiteralMatchesInTheRegion) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const SearchResult result = SearchReplace(kText, c.pattern, c.options, c.current);
+        const SearchResult result = searchReplace(kText, c.pattern, c.options, c.current);
         EXPECT_EQ(result.found, c.expected.found);
         EXPECT_EQ(result.selection.start, c.expected.selection.start);
         EXPECT_EQ(result.selection.end, c.expected.selection.end);
@@ -64,7 +64,7 @@ TEST(SearchReplace, FoldsTurkishLettersThroughTheCodePage) {
     const std::string text = "yol \xDE"
                              "EH\xDD"
                              "R yolu"; // "yol ŞEHİR yolu"
-    const SearchResult result = SearchReplace(text,
+    const SearchResult result = searchReplace(text,
                                               "\xFE"
                                               "ehir",
                                               ssoEntireScope, {});
@@ -76,7 +76,7 @@ TEST(SearchReplace, FromCaretStepsThroughEveryOccurrence) {
     TextSelection selection{};
     std::vector<std::size_t> starts;
     for (int i = 0; i < 6; ++i) {
-        const SearchResult result = SearchReplace(kText, "Line", 0, selection);
+        const SearchResult result = searchReplace(kText, "Line", 0, selection);
         if (!result.found)
             break;
         starts.push_back(result.selection.start);
@@ -87,10 +87,10 @@ TEST(SearchReplace, FromCaretStepsThroughEveryOccurrence) {
 
 TEST(SearchOptions, BuildsTheBitsFromTheRememberedSettings) {
     SearchState state;
-    EXPECT_EQ(SearchOptions(state), unsigned(ssoEntireScope));
+    EXPECT_EQ(searchOptions(state), unsigned(ssoEntireScope));
     state.caseSensitive = state.wholeWords = state.backward = state.fromCaret = state.selectedOnly = true;
     state.regularExpression = true;
-    EXPECT_EQ(SearchOptions(state), unsigned(ssoMatchCase | ssoWholeWord | ssoBackwards | ssoSelectedOnly));
+    EXPECT_EQ(searchOptions(state), unsigned(ssoMatchCase | ssoWholeWord | ssoBackwards | ssoSelectedOnly));
 }
 
 } // namespace

@@ -15,8 +15,8 @@ TEST(ToViewText, GivesTheSameBytesAsTheCodePageConversion) {
     std::string every;
     for (int b = 1; b < 256; ++b)
         every.push_back(static_cast<char>(b));
-    EXPECT_EQ(ToViewText(every), Cp1254ToUtf8(every));
-    EXPECT_EQ(ToViewText(""), "");
+    EXPECT_EQ(toViewText(every), cp1254ToUtf8(every));
+    EXPECT_EQ(toViewText(""), "");
 }
 
 TEST(ViewPositionMap, MapsOffsetsOfAShortText) {
@@ -41,11 +41,11 @@ TEST(ViewPositionMap, AgreesWithTheConvertedPrefixAcrossBlocks) {
     const ViewPositionMap map(text);
     for (std::size_t position : {0ul, 1ul, 65535ul, 65536ul, 65537ul, 131072ul, 199999ul, text.size()}) {
         SCOPED_TRACE(position);
-        const std::size_t utf8 = ToViewText(text.substr(0, position)).size();
+        const std::size_t utf8 = toViewText(text.substr(0, position)).size();
         EXPECT_EQ(map.utf8Position(text, position), utf8);
         EXPECT_EQ(map.cp1254Position(text, utf8), position);
     }
-    EXPECT_EQ(map.utf8Position(text, text.size() + 10), ToViewText(text).size());
+    EXPECT_EQ(map.utf8Position(text, text.size() + 10), toViewText(text).size());
 }
 
 TEST(ViewPositionMap, AnEmptyTextMapsToZero) {

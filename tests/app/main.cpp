@@ -5,7 +5,7 @@
 namespace {
 
 // The offscreen platform reports every dialog with a fixed size; that note is not a test result.
-void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains(QStringLiteral("does not support propagateSizeHints")))
         return;
     qt_message_output(type, context, message);
@@ -17,7 +17,7 @@ void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietOffscreenNotes);
+    qInstallMessageHandler(quietOffscreenNotes);
     QApplication application(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -24,9 +24,9 @@ using ::testing::StartsWith;
 const fs::path kExamples = VELKOR_EXAMPLES;
 
 using Folder = test::WorkFolder;
-using test::FileBytes;
+using test::fileBytes;
 
-std::string Quoted(const std::string& text) {
+std::string quoted(const std::string& text) {
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -40,50 +40,50 @@ struct RunResult {
 };
 
 // Runs velkor-convert with `arguments` and TMPDIR set to `tmpdir`; stderr is not a terminal.
-RunResult Convert(const std::vector<std::string>& arguments, const Folder& folder, const fs::path& tmpdir = {}) {
-    std::string command = "TMPDIR=" + Quoted((tmpdir.empty() ? folder.path() : tmpdir).string()) + " " +
-                          Quoted(VELKOR_CONVERT);
+RunResult convert(const std::vector<std::string>& arguments, const Folder& folder, const fs::path& tmpdir = {}) {
+    std::string command = "TMPDIR=" + quoted((tmpdir.empty() ? folder.path() : tmpdir).string()) + " " +
+                          quoted(VELKOR_CONVERT);
     for (const auto& argument : arguments)
-        command += " " + Quoted(argument);
-    command += " >" + Quoted((folder / "stdout").string()) + " 2>" + Quoted((folder / "stderr").string());
+        command += " " + quoted(argument);
+    command += " >" + quoted((folder / "stdout").string()) + " 2>" + quoted((folder / "stderr").string());
     const int status = std::system(command.c_str());
     RunResult run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = FileBytes(folder / "stdout");
-    run.err = FileBytes(folder / "stderr");
+    run.out = fileBytes(folder / "stdout");
+    run.err = fileBytes(folder / "stderr");
     return run;
 }
 
-bool ExamplesPresent() {
+bool examplesPresent() {
     return fs::exists(kExamples / "road-horizontal.cks") && fs::exists(kExamples / "road-vertical.cks");
 }
 
 TEST(VelkorConvert, ConvertsTheExampleRoadAndNamesWhatItWrote) {
-    if (!ExamplesPresent())
+    if (!examplesPresent())
         GTEST_SKIP() << "no example road in " << kExamples;
     Folder folder;
     const fs::path tmpdir = folder / "tmpdir";
     fs::create_directory(tmpdir);
     const fs::path out = folder / "road.xml";
-    const RunResult run = Convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
                              "-o", out.string()},
                             folder, tmpdir);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, out.string() + "\n" + (folder / "road.gec").string() + "\n" +
                            (folder / "aln_1road.gsi").string() + "\n" + (folder / "prf_1road.gsi").string() + "\n");
-    EXPECT_THAT(FileBytes(out), StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
-    EXPECT_THAT(FileBytes(out), HasSubstr("\t\t\t<Profile name=\"1\">\r\n"));
+    EXPECT_THAT(fileBytes(out), StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_THAT(fileBytes(out), HasSubstr("\t\t\t<Profile name=\"1\">\r\n"));
     // The private work folder is gone.
     EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(tmpdir), fs::directory_iterator()), IsEmpty());
 }
 
 TEST(VelkorConvert, AcceptsTheReportsInEitherOrderAndLeavesWorkFilesInTheGivenFolder) {
-    if (!ExamplesPresent())
+    if (!examplesPresent())
         GTEST_SKIP() << "no example road in " << kExamples;
     Folder folder;
     const fs::path work = folder / "work";
-    const RunResult run = Convert({"--temp", work.string(), (kExamples / "road-vertical.cks").string(),
+    const RunResult run = convert({"--temp", work.string(), (kExamples / "road-vertical.cks").string(),
                              (kExamples / "road-horizontal.cks").string(), "--output=" + (folder / "r.xml").string()},
                             folder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -95,15 +95,15 @@ TEST(VelkorConvert, AcceptsTheReportsInEitherOrderAndLeavesWorkFilesInTheGivenFo
 }
 
 TEST(VelkorConvert, JoinsCrossSectionsGivenOnTheCommandLine) {
-    if (!ExamplesPresent())
+    if (!examplesPresent())
         GTEST_SKIP() << "no example road in " << kExamples;
     Folder folder;
-    WriteFile(folder / "road.kse", "1 0 100.000 EKS\r\n0 -3.5 1.2 SA1\r\n0 3.5 1.25 SA1\r\n");
-    const RunResult run = Convert({(kExamples / "road-horizontal.cks").string(), "-o", (folder / "road.xml").string(),
+    writeFile(folder / "road.kse", "1 0 100.000 EKS\r\n0 -3.5 1.2 SA1\r\n0 3.5 1.25 SA1\r\n");
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o", (folder / "road.xml").string(),
                              "--cross-sections", (folder / "road.kse").string()},
                             folder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(FileBytes(folder / "road.xml"), HasSubstr("\t\t\t<CrossSects>\r\n\t\t\t\t<CrossSect sta=\"100.000\">"));
+    EXPECT_THAT(fileBytes(folder / "road.xml"), HasSubstr("\t\t\t<CrossSects>\r\n\t\t\t\t<CrossSect sta=\"100.000\">"));
 }
 
 struct UsageCase {
@@ -126,7 +126,7 @@ TEST(VelkorConvert, AnswersHelpVersionAndWrongUse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Folder folder;
-        const RunResult run = Convert(c.arguments, folder);
+        const RunResult run = convert(c.arguments, folder);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_THAT(run.out, StartsWith(c.out));
         EXPECT_THAT(run.err, StartsWith(c.err));
@@ -134,16 +134,16 @@ TEST(VelkorConvert, AnswersHelpVersionAndWrongUse) {
 }
 
 TEST(VelkorConvert, ReportsABadNumberWithTheInputAndFails) {
-    if (!ExamplesPresent())
+    if (!examplesPresent())
         GTEST_SKIP() << "no example road in " << kExamples;
     Folder folder;
-    std::string report = FileBytes(kExamples / "road-horizontal.cks");
+    std::string report = fileBytes(kExamples / "road-horizontal.cks");
     const auto at = report.find("498355.372");
     ASSERT_NE(at, std::string::npos);
     report.replace(at, 10, "498355.3x2");
     const fs::path bad = folder / "bad.cks";
-    WriteFile(bad, report);
-    const RunResult run = Convert({bad.string(), "-o", (folder / "bad.xml").string()}, folder);
+    writeFile(bad, report);
+    const RunResult run = convert({bad.string(), "-o", (folder / "bad.xml").string()}, folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("'498355.3x2' is not a valid floating point value"));
     EXPECT_THAT(run.err, HasSubstr(bad.string()));
@@ -152,27 +152,27 @@ TEST(VelkorConvert, ReportsABadNumberWithTheInputAndFails) {
 
 TEST(VelkorConvert, RefusesAFileThatIsNeitherReport) {
     Folder folder;
-    WriteFile(folder / "notes.cks", "one\r\ntwo\r\nthree\r\n");
-    const RunResult run = Convert({(folder / "notes.cks").string()}, folder);
+    writeFile(folder / "notes.cks", "one\r\ntwo\r\nthree\r\n");
+    const RunResult run = convert({(folder / "notes.cks").string()}, folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("Sadece Eleman Tablosu ve Düşey tanım kabul edilir."));
 }
 
 TEST(VelkorConvert, NeedsTheHorizontalReport) {
-    if (!ExamplesPresent())
+    if (!examplesPresent())
         GTEST_SKIP() << "no example road in " << kExamples;
     Folder folder;
-    const RunResult run = Convert({(kExamples / "road-vertical.cks").string(), "-o", (folder / "v.xml").string()}, folder);
+    const RunResult run = convert({(kExamples / "road-vertical.cks").string(), "-o", (folder / "v.xml").string()}, folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("Eleman tablosu (yatay güzergah raporu) verilmedi."));
     EXPECT_FALSE(fs::exists(folder / "v.xml"));
 }
 
 TEST(VelkorConvert, FailsWhenTheDocumentCannotBeWritten) {
-    if (!ExamplesPresent())
+    if (!examplesPresent())
         GTEST_SKIP() << "no example road in " << kExamples;
     Folder folder;
-    const RunResult run = Convert({(kExamples / "road-horizontal.cks").string(), "-o",
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o",
                              (folder / "missing" / "road.xml").string()},
                             folder);
     EXPECT_EQ(run.exitCode, 1);

@@ -17,19 +17,19 @@ TEST(Bearing, MeasuresGonClockwiseFromNorth) {
                            {"north-east", 10, 10, 50}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(Bearing(0, 0, c.y2, c.x2), c.gon, kTolerance);
+        EXPECT_NEAR(bearing(0, 0, c.y2, c.x2), c.gon, kTolerance);
     }
 }
 
 TEST(Bearing, NeverReturns400) {
-    const double b = Bearing(0, 0, -1e-300, 1);
+    const double b = bearing(0, 0, -1e-300, 1);
     EXPECT_EQ(b, 0.0);
 }
 
 TEST(Distance, RoundsToMillimetresWithHalvesToEven) {
-    EXPECT_EQ(Distance(0, 0, 3, 4), 5.0);
-    EXPECT_EQ(Distance(0, 0, 0.0625, 0), 0.062);
-    EXPECT_EQ(Distance(1, 1, 1, 1), 0.0);
+    EXPECT_EQ(distance(0, 0, 3, 4), 5.0);
+    EXPECT_EQ(distance(0, 0, 0.0625, 0), 0.062);
+    EXPECT_EQ(distance(1, 1, 1, 1), 0.0);
 }
 
 TEST(PolarPoint, SetsOutAlongAndToTheRight) {
@@ -40,11 +40,11 @@ TEST(PolarPoint, SetsOutAlongAndToTheRight) {
                            {"negative along lies behind", -10, 5, 5, -10}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const GridPoint p = PolarPoint(0, 0, 0, 100, c.along, c.offset);
+        const GridPoint p = polarPoint(0, 0, 0, 100, c.along, c.offset);
         EXPECT_NEAR(p.y, c.y, 1e-9);
         EXPECT_NEAR(p.x, c.x, 1e-9);
     }
-    const GridPoint east = PolarPoint(100, 100, 200, 100, 10, 5);
+    const GridPoint east = polarPoint(100, 100, 200, 100, 10, 5);
     EXPECT_NEAR(east.y, 110, 1e-9);
     EXPECT_NEAR(east.x, 95, 1e-9);
 }
@@ -52,7 +52,7 @@ TEST(PolarPoint, SetsOutAlongAndToTheRight) {
 TEST(ClothoidPoint, GivesTheSpiralValuesAndTheLongTangentPoint) {
     for (const double radius : {500.0, -500.0}) {
         SCOPED_TRACE(radius);
-        const Clothoid c = ClothoidPoint(radius, 100, 0, 0, 0);
+        const Clothoid c = clothoidPoint(radius, 100, 0, 0, 0);
         EXPECT_EQ(c.radius, radius);
         EXPECT_EQ(c.length, 100);
         EXPECT_NEAR(c.a, 223.607, 5e-4);
@@ -62,14 +62,14 @@ TEST(ClothoidPoint, GivesTheSpiralValuesAndTheLongTangentPoint) {
         EXPECT_NEAR(c.point.y, 0, 1e-9);
         EXPECT_NEAR(c.point.x, 66.7016, 5e-5);
     }
-    const Clothoid east = ClothoidPoint(500, 100, 10, 20, 90);
+    const Clothoid east = clothoidPoint(500, 100, 10, 20, 90);
     EXPECT_NEAR(east.point.y, 10 + 66.7016, 5e-5);
     EXPECT_NEAR(east.point.x, 20, 1e-9);
 }
 
 TEST(ClothoidPoint, StopsOnZeroRadiusOrLength) {
-    EXPECT_THAT([] { ClothoidPoint(0, 100, 0, 0, 0); },
+    EXPECT_THAT([] { clothoidPoint(0, 100, 0, 0, 0); },
                 ThrowsMessage<FloatingPointError>(StrEq("Floating point division by zero")));
-    EXPECT_THAT([] { ClothoidPoint(500, 0, 0, 0, 0); },
+    EXPECT_THAT([] { clothoidPoint(500, 0, 0, 0, 0); },
                 ThrowsMessage<FloatingPointError>(StrEq("Invalid floating point operation")));
 }

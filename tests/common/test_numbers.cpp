@@ -36,7 +36,7 @@ TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheDecimalExpansion) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FormatFixed(c.value, c.decimals, c.width), c.text);
+        EXPECT_EQ(formatFixed(c.value, c.decimals, c.width), c.text);
     }
 }
 
@@ -62,17 +62,17 @@ TEST(FormatGeneral, WritesTheShortestTextOfFifteenDigits) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FormatGeneral(c.value), c.text);
+        EXPECT_EQ(formatGeneral(c.value), c.text);
     }
 }
 
 TEST(RoundHalfEven, TakesExactHalvesToTheEvenNeighbour) {
-    EXPECT_EQ(RoundHalfEven(2.5), 2);
-    EXPECT_EQ(RoundHalfEven(3.5), 4);
-    EXPECT_EQ(RoundHalfEven(-2.5), -2);
-    EXPECT_EQ(RoundHalfEven(1000.5), 1000);
-    EXPECT_EQ(RoundHalfEven(1001.5), 1002);
-    EXPECT_EQ(RoundHalfEven(2.5000001), 3);
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(1000.5), 1000);
+    EXPECT_EQ(roundHalfEven(1001.5), 1002);
+    EXPECT_EQ(roundHalfEven(2.5000001), 3);
 }
 
 TEST(ParseNumber, ReadsDecimalPointNumbersWithBlanksAround) {
@@ -81,7 +81,7 @@ TEST(ParseNumber, ReadsDecimalPointNumbersWithBlanksAround) {
                            {".5", 0.5}, {"5.", 5}, {"4512345.678", 4512345.678}, {"0000.000", 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseNumber(c.text), c.value);
+        EXPECT_EQ(parseNumber(c.text), c.value);
     }
 }
 
@@ -89,14 +89,14 @@ TEST(ParseNumber, RejectsAnythingElseWithTheRunTimeMessage) {
     const char* kBad[] = {"", " ", "abc", "1,5", "1.2.3", "12a", "--1", "1e", "0x10", "inf", "nan", ".", "1 2"};
     for (const char* text : kBad) {
         SCOPED_TRACE(text);
-        EXPECT_THAT([&] { ParseNumber(text); },
+        EXPECT_THAT([&] { parseNumber(text); },
                     ThrowsMessage<ConversionError>(StrEq("'" + std::string(text) +
                                                          "' is not a valid floating point value")));
     }
 }
 
 TEST(ParseNumber, ShowsTurkishLettersOfTheBadTextInTheMessage) {
-    EXPECT_THAT([] { ParseNumber("\xDE" "ev"); },
+    EXPECT_THAT([] { parseNumber("\xDE" "ev"); },
                 ThrowsMessage<ConversionError>(StrEq("'Şev' is not a valid floating point value")));
 }
 
@@ -105,16 +105,16 @@ TEST(ParseNumber, IgnoresTheProcessLocale) {
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "tr_TR.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma is installed";
-    EXPECT_EQ(ParseNumber("12.5"), 12.5);
-    EXPECT_EQ(FormatFixed(12.5, 3), "12.500");
-    EXPECT_EQ(FormatGeneral(12.5), "12.5");
+    EXPECT_EQ(parseNumber("12.5"), 12.5);
+    EXPECT_EQ(formatFixed(12.5, 3), "12.500");
+    EXPECT_EQ(formatGeneral(12.5), "12.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(ParseInteger, ReadsWholeNumbersOnly) {
-    EXPECT_EQ(ParseInteger(" 1 "), 1);
-    EXPECT_EQ(ParseInteger("0"), 0);
-    EXPECT_EQ(ParseInteger("-2"), -2);
-    EXPECT_THAT([] { ParseInteger("1.0"); }, ThrowsMessage<Error>(StrEq("'1.0' is not a valid integer value")));
-    EXPECT_THAT([] { ParseInteger(""); }, ThrowsMessage<Error>(StrEq("'' is not a valid integer value")));
+    EXPECT_EQ(parseInteger(" 1 "), 1);
+    EXPECT_EQ(parseInteger("0"), 0);
+    EXPECT_EQ(parseInteger("-2"), -2);
+    EXPECT_THAT([] { parseInteger("1.0"); }, ThrowsMessage<Error>(StrEq("'1.0' is not a valid integer value")));
+    EXPECT_THAT([] { parseInteger(""); }, ThrowsMessage<Error>(StrEq("'' is not a valid integer value")));
 }

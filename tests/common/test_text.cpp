@@ -12,24 +12,24 @@ using namespace velkor;
 
 TEST(Encoding, TurkishLettersSurviveEveryConversion) {
     const std::string cp1254 = "\xF0\xD0\xFD\xDD\xFE\xDE\xE7\xC7\xF6\xD6\xFC\xDC";
-    EXPECT_EQ(Cp1254ToUtf8(cp1254), "ğĞıİşŞçÇöÖüÜ");
-    EXPECT_EQ(Utf8ToCp1254("ğĞıİşŞçÇöÖüÜ"), cp1254);
-    EXPECT_EQ(Cp1254ToUtf16(cp1254), u"ğĞıİşŞçÇöÖüÜ");
-    EXPECT_EQ(Utf16ToCp1254(u"ğĞıİşŞçÇöÖüÜ"), cp1254);
+    EXPECT_EQ(cp1254ToUtf8(cp1254), "ğĞıİşŞçÇöÖüÜ");
+    EXPECT_EQ(utf8ToCp1254("ğĞıİşŞçÇöÖüÜ"), cp1254);
+    EXPECT_EQ(cp1254ToUtf16(cp1254), u"ğĞıİşŞçÇöÖüÜ");
+    EXPECT_EQ(utf16ToCp1254(u"ğĞıİşŞçÇöÖüÜ"), cp1254);
 }
 
 TEST(Encoding, EveryByteRoundTrips) {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    EXPECT_EQ(Utf8ToCp1254(Cp1254ToUtf8(all)), all);
-    EXPECT_EQ(Utf16ToCp1254(Cp1254ToUtf16(all)), all);
-    EXPECT_EQ(Cp1254ToUtf8("\xB3\x80"), "³€");
+    EXPECT_EQ(utf8ToCp1254(cp1254ToUtf8(all)), all);
+    EXPECT_EQ(utf16ToCp1254(cp1254ToUtf16(all)), all);
+    EXPECT_EQ(cp1254ToUtf8("\xB3\x80"), "³€");
 }
 
 TEST(Encoding, CharactersWithoutAByteBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1254("a\xE2\x88\x9E" "b"), "a?b"); // infinity sign
-    EXPECT_EQ(Utf8ToCp1254("a\xFF" "b"), "a?b");          // malformed
+    EXPECT_EQ(utf8ToCp1254("a\xE2\x88\x9E" "b"), "a?b"); // infinity sign
+    EXPECT_EQ(utf8ToCp1254("a\xFF" "b"), "a?b");          // malformed
 }
 
 TEST(Encoding, LowerCaseMapsTurkishLetters) {
@@ -39,56 +39,56 @@ TEST(Encoding, LowerCaseMapsTurkishLetters) {
                            {'\xD7', '\xD7'}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.upper)));
-        EXPECT_EQ(LowerCp1254(c.upper), c.lower);
+        EXPECT_EQ(lowerCp1254(c.upper), c.lower);
     }
 }
 
 TEST(Encoding, TellsLettersAndDigits) {
     for (const char c : std::string("aZ09\xF0\xDD\xFD\xE7"))
-        EXPECT_TRUE(IsAlphaNumericCp1254(c)) << static_cast<int>(c);
+        EXPECT_TRUE(isAlphaNumericCp1254(c)) << static_cast<int>(c);
     for (const char c : std::string("_ \"<>.-\xD7\xB3"))
-        EXPECT_FALSE(IsAlphaNumericCp1254(c)) << static_cast<int>(c);
+        EXPECT_FALSE(isAlphaNumericCp1254(c)) << static_cast<int>(c);
 }
 
 TEST(SplitLines, AcceptsEveryLineEnd) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(SplitLines("a\r\nb"), (V{"a", "b"}));
-    EXPECT_EQ(SplitLines("a\nb\r\n"), (V{"a", "b"}));
-    EXPECT_EQ(SplitLines("a\rb"), (V{"a", "b"}));
-    EXPECT_EQ(SplitLines(""), V{});
-    EXPECT_EQ(SplitLines("\r\n"), V{""});
-    EXPECT_EQ(SplitLines("a\r\n\r\nb"), (V{"a", "", "b"}));
+    EXPECT_EQ(splitLines("a\r\nb"), (V{"a", "b"}));
+    EXPECT_EQ(splitLines("a\nb\r\n"), (V{"a", "b"}));
+    EXPECT_EQ(splitLines("a\rb"), (V{"a", "b"}));
+    EXPECT_EQ(splitLines(""), V{});
+    EXPECT_EQ(splitLines("\r\n"), V{""});
+    EXPECT_EQ(splitLines("a\r\n\r\nb"), (V{"a", "", "b"}));
 }
 
 TEST(TextFile, WritesCrLfAfterEveryLineAndReadsItBack) {
     const auto path = std::filesystem::temp_directory_path() / "velkor-textfile-test.txt";
-    SaveLines(path, {"\xDE" "ev", "", "son"});
+    saveLines(path, {"\xDE" "ev", "", "son"});
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, "\xDE" "ev\r\n\r\nson\r\n");
-    EXPECT_EQ(LoadLines(path), (std::vector<std::string>{"\xDE" "ev", "", "son"}));
+    EXPECT_EQ(loadLines(path), (std::vector<std::string>{"\xDE" "ev", "", "son"}));
     std::filesystem::remove(path);
 }
 
 TEST(TextFile, MissingFilesReadQuietlyOrFailLoudly) {
     const std::filesystem::path missing = "/nonexistent/velkor/none.txt";
-    EXPECT_TRUE(ReadTextLines(missing).empty());
-    EXPECT_THAT([&] { LoadLines(missing); },
+    EXPECT_TRUE(readTextLines(missing).empty());
+    EXPECT_THAT([&] { loadLines(missing); },
                 ::testing::ThrowsMessage<Error>(::testing::StartsWith("Cannot open file \"/nonexistent")));
-    EXPECT_THAT([&] { SaveLines(missing, {"x"}); },
+    EXPECT_THAT([&] { saveLines(missing, {"x"}); },
                 ::testing::ThrowsMessage<Error>(::testing::StartsWith("Cannot create file")));
-    EXPECT_FALSE(CopyFileQuietly(missing, "/nonexistent/copy"));
-    RemoveQuietly(missing);
+    EXPECT_FALSE(copyFileQuietly(missing, "/nonexistent/copy"));
+    removeQuietly(missing);
 }
 
 TEST(ReplaceAll, ReplacesEveryOccurrence) {
-    EXPECT_EQ(ReplaceAll("a.CKS/b.cks", ".cks", ".gec", true), "a.gec/b.gec");
-    EXPECT_EQ(ReplaceAll("a.CKS", ".cks", ".gec"), "a.CKS");
-    EXPECT_EQ(ReplaceAll("PSpsPs", "ps", "PE", true), "PEPEPE");
-    EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
+    EXPECT_EQ(replaceAll("a.CKS/b.cks", ".cks", ".gec", true), "a.gec/b.gec");
+    EXPECT_EQ(replaceAll("a.CKS", ".cks", ".gec"), "a.CKS");
+    EXPECT_EQ(replaceAll("PSpsPs", "ps", "PE", true), "PEPEPE");
+    EXPECT_EQ(replaceAll("aaa", "aa", "b"), "ba");
 }
 
 TEST(XmlEscape, EscapesReservedCharacters) {
-    EXPECT_EQ(XmlEscape("a&b<c>d\"e"), "a&amp;b&lt;c&gt;d&quot;e");
-    EXPECT_EQ(XmlEscape("1234.567"), "1234.567");
+    EXPECT_EQ(xmlEscape("a&b<c>d\"e"), "a&amp;b&lt;c&gt;d&quot;e");
+    EXPECT_EQ(xmlEscape("1234.567"), "1234.567");
 }

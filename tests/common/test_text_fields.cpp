@@ -29,14 +29,14 @@ TEST(StationText, FormatsKilometrePlusMetre) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(StationText(c.value), c.text);
+        EXPECT_EQ(stationText(c.value), c.text);
     }
 }
 
 std::vector<std::string> allFields(std::string line, int count) {
     std::vector<std::string> fields;
     for (int i = 0; i < count; ++i)
-        fields.push_back(NextField(line));
+        fields.push_back(nextField(line));
     return fields;
 }
 
@@ -52,53 +52,53 @@ TEST(NextField, CutsBlankSeparatedFields) {
 
 TEST(NextField, LeavesTheRestAfterTheFirstBlank) {
     std::string line = "  CS  1+000.000  5.0 ORTA";
-    EXPECT_EQ(NextField(line), "CS");
+    EXPECT_EQ(nextField(line), "CS");
     EXPECT_EQ(line, " 1+000.000  5.0 ORTA");
     std::string last = "end";
-    EXPECT_EQ(NextField(last), "end");
+    EXPECT_EQ(nextField(last), "end");
     EXPECT_EQ(last, "");
 }
 
 TEST(NextCommaField, ReturnsBosOnceOnlyTheLastPartIsLeft) {
     std::string text = ",P1,10.0,20.0";
     int pos = -1;
-    EXPECT_EQ(NextCommaField(text, &pos), "P1");
+    EXPECT_EQ(nextCommaField(text, &pos), "P1");
     EXPECT_EQ(pos, 3);
-    EXPECT_EQ(NextCommaField(text), "10.0");
-    EXPECT_EQ(NextCommaField(text, &pos), "BOS");
+    EXPECT_EQ(nextCommaField(text), "10.0");
+    EXPECT_EQ(nextCommaField(text, &pos), "BOS");
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(text, "20.0");
-    EXPECT_EQ(NextCommaField(text), "BOS");
+    EXPECT_EQ(nextCommaField(text), "BOS");
 }
 
 TEST(NextCommaFieldWide, ReturnsTheRemainderWhenNoCommaIsLeft) {
     std::u16string text = u",A,B";
-    EXPECT_EQ(NextCommaFieldWide(text), "");
-    EXPECT_EQ(NextCommaFieldWide(text), "A");
-    EXPECT_EQ(NextCommaFieldWide(text), "B");
+    EXPECT_EQ(nextCommaFieldWide(text), "");
+    EXPECT_EQ(nextCommaFieldWide(text), "A");
+    EXPECT_EQ(nextCommaFieldWide(text), "B");
     EXPECT_EQ(text, u"B");
     std::u16string turkish = u"K_\u015EEV,\u0130\u011F,";
-    EXPECT_EQ(NextCommaFieldWide(turkish), "K_\xDE" "EV");
-    EXPECT_EQ(NextCommaFieldWide(turkish), "\xDD\xF0");
+    EXPECT_EQ(nextCommaFieldWide(turkish), "K_\xDE" "EV");
+    EXPECT_EQ(nextCommaFieldWide(turkish), "\xDD\xF0");
 }
 
 TEST(PadLeft, FillsButNeverCuts) {
-    EXPECT_EQ(PadLeft("0.000", 15), "          0.000");
-    EXPECT_EQ(PadLeft("12345678901234567", 15), "12345678901234567");
-    EXPECT_EQ(PadLeft("", 3), "   ");
+    EXPECT_EQ(padLeft("0.000", 15), "          0.000");
+    EXPECT_EQ(padLeft("12345678901234567", 15), "12345678901234567");
+    EXPECT_EQ(padLeft("", 3), "   ");
 }
 
 TEST(RoundDecimals, TakesExactHalvesToEven) {
-    EXPECT_EQ(RoundDecimals(3, 2.0625), 2.062);
-    EXPECT_EQ(RoundDecimals(3, 1.23456), 1.235);
-    EXPECT_EQ(RoundDecimals(3, 5.0), 5.0);
+    EXPECT_EQ(roundDecimals(3, 2.0625), 2.062);
+    EXPECT_EQ(roundDecimals(3, 1.23456), 1.235);
+    EXPECT_EQ(roundDecimals(3, 5.0), 5.0);
 }
 
 TEST(GsiFileName, PutsPrefixAndNumberBeforeTheName) {
-    EXPECT_EQ(GsiFileName("/yol/proje.xml", "aln_", 2), std::filesystem::path("/yol/aln_2proje.gsi"));
-    EXPECT_EQ(GsiFileName("Road.XML", "prf_", 1), std::filesystem::path("prf_1Road.gsi"));
-    EXPECT_EQ(GsiFileName("/a.xml/b.xml", "aln_", 12), std::filesystem::path("/a.xml/aln_12b.gsi"));
-    EXPECT_EQ(GsiFileName("/yol/proje.txt", "aln_", 1), std::filesystem::path("/yol/aln_1proje.txt"));
+    EXPECT_EQ(gsiFileName("/yol/proje.xml", "aln_", 2), std::filesystem::path("/yol/aln_2proje.gsi"));
+    EXPECT_EQ(gsiFileName("Road.XML", "prf_", 1), std::filesystem::path("prf_1Road.gsi"));
+    EXPECT_EQ(gsiFileName("/a.xml/b.xml", "aln_", 12), std::filesystem::path("/a.xml/aln_12b.gsi"));
+    EXPECT_EQ(gsiFileName("/yol/proje.txt", "aln_", 1), std::filesystem::path("/yol/aln_1proje.txt"));
 }
 
 TEST(GsiNumber, WritesSignAndSixteenDigitsOfMillimetres) {
@@ -114,12 +114,12 @@ TEST(GsiNumber, WritesSignAndSixteenDigitsOfMillimetres) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(GsiNumber(c.text), c.field);
+        EXPECT_EQ(gsiNumber(c.text), c.field);
     }
 }
 
 TEST(GsiNumber, StopsOnATextThatIsNotANumber) {
-    EXPECT_THAT([] { GsiNumber("12,5"); },
+    EXPECT_THAT([] { gsiNumber("12,5"); },
                 ThrowsMessage<ConversionError>(StrEq("'12,5' is not a valid floating point value")));
 }
 
@@ -145,18 +145,18 @@ protected:
 };
 
 TEST_F(TempFolderTest, CreatesAPrivateFolderPerUser) {
-    const auto folder = TempFolder();
+    const auto folder = tempFolder();
     EXPECT_EQ(folder.parent_path(), m_base);
     struct stat info {};
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, getuid());
-    EXPECT_EQ(TempFolder(), folder);
+    EXPECT_EQ(tempFolder(), folder);
 }
 
 TEST_F(TempFolderTest, RefusesAFolderOthersCanWrite) {
     const auto folder = m_base / ("velkor-" + std::to_string(getuid()));
     std::filesystem::create_directory(folder);
     chmod(folder.c_str(), 0777);
-    EXPECT_THROW(TempFolder(), Error);
+    EXPECT_THROW(tempFolder(), Error);
 }

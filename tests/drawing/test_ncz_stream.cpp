@@ -8,7 +8,7 @@
 namespace velkor {
 namespace {
 
-using testing::AsBytes;
+using testing::asBytes;
 using testing::NczWriter;
 using testing::Vertex;
 using ::testing::ElementsAre;
@@ -24,15 +24,15 @@ struct Seen {
 void PrintTo(const Seen& s, std::ostream* os) { *os << "{" << s.kind << ", " << s.first << "}"; }
 
 // Reads 23 bytes for a point, 48 for a triangle and nothing for other kinds, as the readers do.
-std::vector<Seen> Walk(const std::string& drawing) {
-    const auto bytes = AsBytes(drawing);
+std::vector<Seen> walk(const std::string& drawing) {
+    const auto bytes = asBytes(drawing);
     NczStream stream(bytes);
     NczHeader header;
-    ReadHeader(stream, header);
+    readHeader(stream, header);
     std::vector<Seen> seen;
-    WalkEntities(stream, header, [&](NczStream& s, const EntityRecord& r, const NczHeader&) -> std::optional<std::int64_t> {
+    walkEntities(stream, header, [&](NczStream& s, const EntityRecord& r, const NczHeader&) -> std::optional<std::int64_t> {
         const std::int64_t part = r.kind == 1 ? 23 : r.kind == 12 ? 48 : 0;
-        if (!ReadBlock(s, part))
+        if (!readBlock(s, part))
             return std::nullopt;
         seen.push_back({r.kind, r.first});
         return part;
@@ -40,21 +40,21 @@ std::vector<Seen> Walk(const std::string& drawing) {
     return seen;
 }
 
-Vertex At(double first) { return {first, 2, 3}; }
+Vertex at(double first) { return {first, 2, 3}; }
 
 TEST(ReadBlock, ReadsOnlyWholeBlocks) {
     const std::vector<unsigned char> bytes{1, 2, 3, 4, 5, 6, 7};
     NczStream stream(bytes);
-    ASSERT_TRUE(ReadBlock(stream, 3));
-    EXPECT_EQ(stream.Position(), 3);
-    EXPECT_FALSE(ReadBlock(stream, 5));
-    EXPECT_EQ(stream.Position(), 3);
-    EXPECT_FALSE(ReadBlock(stream, -1));
-    const auto rest = ReadBlock(stream, 4);
+    ASSERT_TRUE(readBlock(stream, 3));
+    EXPECT_EQ(stream.position(), 3);
+    EXPECT_FALSE(readBlock(stream, 5));
+    EXPECT_EQ(stream.position(), 3);
+    EXPECT_FALSE(readBlock(stream, -1));
+    const auto rest = readBlock(stream, 4);
     ASSERT_TRUE(rest);
     EXPECT_THAT(*rest, ElementsAre(4, 5, 6, 7));
-    EXPECT_TRUE(ReadBlock(stream, 0));
-    EXPECT_FALSE(ReadHead(stream));
+    EXPECT_TRUE(readBlock(stream, 0));
+    EXPECT_FALSE(readHead(stream));
 }
 
 TEST(ReadBlock, NothingIsReadOutsideTheBytes) {
@@ -64,36 +64,36 @@ TEST(ReadBlock, NothingIsReadOutsideTheBytes) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         NczStream stream(bytes);
-        stream.Seek(c.position);
-        EXPECT_EQ(stream.Remaining(), 0u);
-        EXPECT_FALSE(ReadBlock(stream, 1));
-        EXPECT_FALSE(ReadHead(stream));
+        stream.seek(c.position);
+        EXPECT_EQ(stream.remaining(), 0u);
+        EXPECT_FALSE(readBlock(stream, 1));
+        EXPECT_FALSE(readHead(stream));
     }
 }
 
 TEST(ReadHead, ReadsTypeAndSignedLength) {
     const std::vector<unsigned char> bytes{21, 0xFE, 0xFF, 0xFF, 0xFF, 6, 0x10, 0x27, 0, 0};
     NczStream stream(bytes);
-    const auto first = ReadHead(stream);
+    const auto first = readHead(stream);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->type, 21);
     EXPECT_EQ(first->length, -2);
-    const auto second = ReadHead(stream);
+    const auto second = readHead(stream);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->type, 6);
     EXPECT_EQ(second->length, 10000);
 }
 
 TEST(ReadHeader, FillsHeaderAndLayerNames) {
-    const auto bytes = AsBytes(NczWriter().Layer(0, "K_EKS").Layer(255, "SON").Bytes());
+    const auto bytes = asBytes(NczWriter().layer(0, "K_EKS").layer(255, "SON").bytes());
     NczStream stream(bytes);
     NczHeader header;
-    ReadHeader(stream, header);
-    EXPECT_EQ(header.LayerTableOffset(), NczWriter::kLayerTableOffset);
-    EXPECT_EQ(header.EntityOffset(), NczWriter::kEntityOffset);
-    EXPECT_EQ(LayerName(header, 0), "K_EKS");
-    EXPECT_EQ(LayerName(header, 255), "SON");
-    EXPECT_EQ(LayerName(header, 1), "");
+    readHeader(stream, header);
+    EXPECT_EQ(header.layerTableOffset(), NczWriter::kLayerTableOffset);
+    EXPECT_EQ(header.entityOffset(), NczWriter::kEntityOffset);
+    EXPECT_EQ(layerName(header, 0), "K_EKS");
+    EXPECT_EQ(layerName(header, 255), "SON");
+    EXPECT_EQ(layerName(header, 1), "");
 }
 
 TEST(ReadHeader, WithoutLayerTableAllNamesAreEmpty) {
@@ -103,14 +103,14 @@ TEST(ReadHeader, WithoutLayerTableAllNamesAreEmpty) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         NczWriter writer;
-        writer.Layer(0, "K_SEV");
+        writer.layer(0, "K_SEV");
         writer.layerTableOffset = c.offset;
-        const auto bytes = AsBytes(writer.Bytes());
+        const auto bytes = asBytes(writer.bytes());
         NczStream stream(bytes);
         NczHeader header;
-        ReadHeader(stream, header);
-        EXPECT_EQ(header.EntityOffset(), NczWriter::kEntityOffset);
-        EXPECT_EQ(LayerName(header, 0), "");
+        readHeader(stream, header);
+        EXPECT_EQ(header.entityOffset(), NczWriter::kEntityOffset);
+        EXPECT_EQ(layerName(header, 0), "");
     }
 }
 
@@ -124,25 +124,25 @@ TEST(ReadHeader, LongBodiesAreCopiedAsFarAsTheyFit) {
     std::string layers(8000, 'L');
     layers[17] = 3;
     std::string bytes = "\x01";
-    NczWriter::Append(bytes, std::int32_t{9000});
+    NczWriter::append(bytes, std::int32_t{9000});
     bytes += header + "\x06";
-    NczWriter::Append(bytes, std::int32_t{8000});
+    NczWriter::append(bytes, std::int32_t{8000});
     bytes += layers;
-    const auto data = AsBytes(bytes);
+    const auto data = asBytes(bytes);
     NczStream stream(data);
     NczHeader area;
-    ReadHeader(stream, area);
-    EXPECT_EQ(area.EntityOffset(), entities);
-    EXPECT_EQ(LayerName(area, 0), "LLL");
+    readHeader(stream, area);
+    EXPECT_EQ(area.entityOffset(), entities);
+    EXPECT_EQ(layerName(area, 0), "LLL");
     EXPECT_EQ(area.bytes.back(), 'L');
 }
 
 TEST(LayerName, LengthByteBeyondTheAreaGivesWhatFits) {
-    const auto bytes = AsBytes(NczWriter().Layer(255, "ABCDEFGHIJKLMNOPQRSTUVWX", 200).Bytes());
+    const auto bytes = asBytes(NczWriter().layer(255, "ABCDEFGHIJKLMNOPQRSTUVWX", 200).bytes());
     NczStream stream(bytes);
     NczHeader header;
-    ReadHeader(stream, header);
-    EXPECT_EQ(LayerName(header, 255), "ABCDEFGHIJKLMNOPQRSTUVWX");
+    readHeader(stream, header);
+    EXPECT_EQ(layerName(header, 255), "ABCDEFGHIJKLMNOPQRSTUVWX");
 }
 
 TEST(ReadHeader, CutBodiesAreNotCopied) {
@@ -153,19 +153,19 @@ TEST(ReadHeader, CutBodiesAreNotCopied) {
                            {"whole", 7567, NczWriter::kEntityOffset, "ZEMIN"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const auto bytes = AsBytes(NczWriter().Layer(0, "ZEMIN").Bytes().substr(0, c.keep));
+        const auto bytes = asBytes(NczWriter().layer(0, "ZEMIN").bytes().substr(0, c.keep));
         NczStream stream(bytes);
         NczHeader header;
-        ReadHeader(stream, header);
-        EXPECT_EQ(header.EntityOffset(), c.entityOffset);
-        EXPECT_EQ(LayerName(header, 0), c.layer0);
+        readHeader(stream, header);
+        EXPECT_EQ(header.entityOffset(), c.entityOffset);
+        EXPECT_EQ(layerName(header, 0), c.layer0);
     }
 }
 
 TEST(WalkEntities, HandsOnEntitiesInFileOrder) {
     NczWriter writer;
-    writer.Point(At(1)).Triangle(At(2), At(3), At(4)).Polyline("P", {At(5), At(6)}).Point(At(7), 0, 22);
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 1}, Seen{12, 2}, Seen{7, 0}, Seen{1, 7}));
+    writer.Point(at(1)).triangle(at(2), at(3), at(4)).polyline("P", {at(5), at(6)}).Point(at(7), 0, 22);
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}, Seen{12, 2}, Seen{7, 0}, Seen{1, 7}));
 }
 
 TEST(WalkEntities, NothingToWalk) {
@@ -179,52 +179,52 @@ TEST(WalkEntities, NothingToWalk) {
         NczWriter writer;
         writer.headerType = c.headerType;
         writer.entityOffset = c.entityOffset;
-        writer.Point(At(1));
-        EXPECT_THAT(Walk(writer.Bytes()), IsEmpty());
+        writer.Point(at(1));
+        EXPECT_THAT(walk(writer.bytes()), IsEmpty());
     }
-    EXPECT_THAT(Walk(""), IsEmpty());
-    EXPECT_THAT(Walk("\x01\x02"), IsEmpty());
+    EXPECT_THAT(walk(""), IsEmpty());
+    EXPECT_THAT(walk("\x01\x02"), IsEmpty());
 }
 
 TEST(WalkEntities, SkipsSections) {
     NczWriter writer;
-    writer.Point(At(1)).SectionStart().Point(At(2)).SectionEnd().Point(At(3));
-    writer.SectionStart().SectionStart().Point(At(4)).SectionEnd().Point(At(5)).SectionEnd().Point(At(6));
+    writer.Point(at(1)).sectionStart().Point(at(2)).sectionEnd().Point(at(3));
+    writer.sectionStart().sectionStart().Point(at(4)).sectionEnd().Point(at(5)).sectionEnd().Point(at(6));
     // One flag, not a depth: one section end after two starts ends the skipping.
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 1}, Seen{1, 3}, Seen{1, 5}, Seen{1, 6}));
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}, Seen{1, 3}, Seen{1, 5}, Seen{1, 6}));
 }
 
 TEST(WalkEntities, SectionEndLengthIsNotUsed) {
     // The 4 length bytes of the section end are ignored; the next head follows at once.
     NczWriter writer;
-    writer.SectionStart().Point(At(1)).Record(16, "", 1000).Point(At(2));
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 2}));
+    writer.sectionStart().Point(at(1)).record(16, "", 1000).Point(at(2));
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 2}));
 }
 
 TEST(WalkEntities, SkipsOtherRecordsAndKinds) {
     NczWriter writer;
-    writer.Record(3, std::string(40, '\x15')).Point(At(1));
-    writer.Entity(4, At(9), 0, std::string(60, '\x15')).Point(At(2));
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 1}, Seen{4, 9}, Seen{1, 2}));
+    writer.record(3, std::string(40, '\x15')).Point(at(1));
+    writer.entity(4, at(9), 0, std::string(60, '\x15')).Point(at(2));
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}, Seen{4, 9}, Seen{1, 2}));
 }
 
 TEST(WalkEntities, LongerBodyIsSkippedToItsEnd) {
     NczWriter writer;
-    writer.Entity(1, At(1), 0, std::string(23, '\0') + std::string(30, '\x15')).Point(At(2));
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
+    writer.entity(1, at(1), 0, std::string(23, '\0') + std::string(30, '\x15')).Point(at(2));
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
 }
 
 TEST(WalkEntities, ShorterBodyGoesOnWhereReadingStopped) {
     // The head claims 10 body bytes; the point is read whole and the walk continues after its 104 bytes.
     NczWriter writer;
-    writer.Entity(1, At(1), 0, std::string(23, '\0'), 21, 10).Point(At(2));
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
+    writer.entity(1, at(1), 0, std::string(23, '\0'), 21, 10).Point(at(2));
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
 }
 
 TEST(WalkEntities, EndOfFile) {
     NczWriter writer;
-    writer.Point(At(1)).Point(At(2));
-    const std::string whole = writer.Bytes();
+    writer.Point(at(1)).Point(at(2));
+    const std::string whole = writer.bytes();
     struct Case { const char* name; std::string bytes; std::vector<Seen> seen; };
     const Case kCases[] = {
         {"fewer than 5 bytes after the last record", whole + "\x15\x01", {{1, 1}, {1, 2}}},
@@ -234,7 +234,7 @@ TEST(WalkEntities, EndOfFile) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Walk(c.bytes), c.seen);
+        EXPECT_EQ(walk(c.bytes), c.seen);
     }
 }
 
@@ -248,27 +248,27 @@ TEST(WalkEntities, BadLengthsEndTheWalk) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         NczWriter writer;
-        writer.Point(At(1)).Record(c.type, "", c.length).Point(At(2));
-        EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 1}));
+        writer.Point(at(1)).record(c.type, "", c.length).Point(at(2));
+        EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}));
     }
 }
 
 TEST(WalkEntities, HugeEntityLengthEndsTheWalkWhenSkippingReachesTheEnd) {
     NczWriter writer;
-    writer.Point(At(1)).Entity(1, At(2), 0, std::string(23, '\0'), 21, 0x7FFFFFFF).Point(At(3));
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
+    writer.Point(at(1)).entity(1, at(2), 0, std::string(23, '\0'), 21, 0x7FFFFFFF).Point(at(3));
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
 }
 
 TEST(WalkEntities, ZeroLengthEntityIsReadWhole) {
     NczWriter writer;
-    writer.Entity(1, At(1), 0, std::string(23, '\0'), 22, 0).Point(At(2));
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
+    writer.entity(1, at(1), 0, std::string(23, '\0'), 22, 0).Point(at(2));
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
 }
 
 TEST(WalkEntities, ExtensionPartOfType22IsPassedOver) {
     NczWriter writer;
-    writer.Triangle(At(1), At(2), At(3), 0, 22).Point(At(4), 0, 22);
-    EXPECT_THAT(Walk(writer.Bytes()), ElementsAre(Seen{12, 1}, Seen{1, 4}));
+    writer.triangle(at(1), at(2), at(3), 0, 22).Point(at(4), 0, 22);
+    EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{12, 1}, Seen{1, 4}));
 }
 
 } // namespace

@@ -8,14 +8,14 @@
 namespace velkor {
 namespace {
 
-using testing::AsBytes;
+using testing::asBytes;
 using testing::NczWriter;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) / "drawing";
 
-SlopePlan Read(const NczWriter& writer) { return ReadSlopePlanDrawing(AsBytes(writer.Bytes())); }
+SlopePlan read(const NczWriter& writer) { return readSlopePlanDrawing(asBytes(writer.bytes())); }
 
 TEST(ReadSlopePlanDrawing, AxisPointsByLayerName) {
     struct Case { const char* layer; bool taken; };
@@ -25,8 +25,8 @@ TEST(ReadSlopePlanDrawing, AxisPointsByLayerName) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.layer);
         NczWriter writer;
-        writer.Layer(4, c.layer).Point({500100.0625, 4400200.5, 95.125f}, 4);
-        const SlopePlan plan = Read(writer);
+        writer.layer(4, c.layer).Point({500100.0625, 4400200.5, 95.125f}, 4);
+        const SlopePlan plan = read(writer);
         ASSERT_EQ(plan.LB0.size(), c.taken ? 1u : 0u);
         if (c.taken) {
             EXPECT_EQ(plan.LB0[0].layer, c.layer);
@@ -44,8 +44,8 @@ TEST(ReadSlopePlanDrawing, SlopePolylinesByLayerName) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.layer);
         NczWriter writer;
-        writer.Layer(9, c.layer).Polyline("S1", {{10, 20, 1}, {30, 40, 2}}, false, 9);
-        const SlopePlan plan = Read(writer);
+        writer.layer(9, c.layer).polyline("S1", {{10, 20, 1}, {30, 40, 2}}, false, 9);
+        const SlopePlan plan = read(writer);
         EXPECT_EQ(plan.LB.size(), c.taken ? 1u : 0u);
         EXPECT_THAT(plan.LB0, IsEmpty());
     }
@@ -53,20 +53,20 @@ TEST(ReadSlopePlanDrawing, SlopePolylinesByLayerName) {
 
 TEST(ReadSlopePlanDrawing, OnlyOpenPolylinesOfTwoOrMoreVertices) {
     NczWriter writer;
-    writer.Layer(1, "K_SEV");
-    writer.Polyline("KAPALI", {{1, 2, 3}, {4, 5, 6}}, true, 1);
-    writer.Polyline("TEK", {{1, 2, 3}}, false, 1);
-    writer.Polyline("BOS", {}, false, 1);
-    writer.Polyline("IKI", {{1, 2, 3}, {4, 5, 6}}, false, 1);
-    const SlopePlan plan = Read(writer);
+    writer.layer(1, "K_SEV");
+    writer.polyline("KAPALI", {{1, 2, 3}, {4, 5, 6}}, true, 1);
+    writer.polyline("TEK", {{1, 2, 3}}, false, 1);
+    writer.polyline("BOS", {}, false, 1);
+    writer.polyline("IKI", {{1, 2, 3}, {4, 5, 6}}, false, 1);
+    const SlopePlan plan = read(writer);
     ASSERT_EQ(plan.LB.size(), 1u);
     EXPECT_EQ(plan.LB[0].label, "IKI");
 }
 
 TEST(ReadSlopePlanDrawing, PolylineVerticesAreExchangedToFirstSecond) {
     NczWriter writer;
-    writer.Layer(1, "K_SEV").Polyline("S", {{500090, 4400212.0005, 96.1}, {-0.0625, 12.5, -3.25}}, false, 1, 22);
-    const SlopePlan plan = Read(writer);
+    writer.layer(1, "K_SEV").polyline("S", {{500090, 4400212.0005, 96.1}, {-0.0625, 12.5, -3.25}}, false, 1, 22);
+    const SlopePlan plan = read(writer);
     ASSERT_EQ(plan.LB.size(), 1u);
     EXPECT_EQ(plan.LB[0].layer, "K_SEV");
     EXPECT_THAT(plan.LB[0].vertices, ElementsAre("500090.000 4400212.001 96.100", "-0.063 12.500 -3.250"));
@@ -82,27 +82,27 @@ TEST(ReadSlopePlanDrawing, LabelsAreTrimmed) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         NczWriter writer;
-        writer.Layer(1, "K_SEV").Polyline(c.label, {{1, 2, 3}, {4, 5, 6}}, false, 1);
-        const SlopePlan plan = Read(writer);
+        writer.layer(1, "K_SEV").polyline(c.label, {{1, 2, 3}, {4, 5, 6}}, false, 1);
+        const SlopePlan plan = read(writer);
         ASSERT_EQ(plan.LB.size(), 1u);
         EXPECT_EQ(plan.LB[0].label, c.trimmed);
     }
 }
 
 TEST(ReadSlopePlanDrawing, PointsWithoutLayerTableAreNotSelected) {
-    NczWriter writer = NczWriter::WithoutLayerTable();
-    writer.Point({1, 2, 3}).Polyline("S", {{1, 2, 3}, {4, 5, 6}});
-    const SlopePlan plan = Read(writer);
+    NczWriter writer = NczWriter::withoutLayerTable();
+    writer.Point({1, 2, 3}).polyline("S", {{1, 2, 3}, {4, 5, 6}});
+    const SlopePlan plan = read(writer);
     EXPECT_THAT(plan.LB0, IsEmpty());
     EXPECT_THAT(plan.LB, IsEmpty());
 }
 
 TEST(ReadSlopePlanDrawing, TrianglesAndOtherKindsAreIgnored) {
     NczWriter writer;
-    writer.Layer(1, "K_EKS").Layer(2, "K_SEV");
-    writer.Triangle({1, 1, 1}, {2, 2, 2}, {3, 3, 3}, 1).Entity(4, {5, 5, 5}, 2, std::string(40, 'x'));
+    writer.layer(1, "K_EKS").layer(2, "K_SEV");
+    writer.triangle({1, 1, 1}, {2, 2, 2}, {3, 3, 3}, 1).entity(4, {5, 5, 5}, 2, std::string(40, 'x'));
     writer.Point({7, 8, 9}, 1);
-    const SlopePlan plan = Read(writer);
+    const SlopePlan plan = read(writer);
     ASSERT_EQ(plan.LB0.size(), 1u);
     EXPECT_EQ(plan.LB0[0].vertex, "7.000 8.000 9.000");
     EXPECT_THAT(plan.LB, IsEmpty());
@@ -110,9 +110,9 @@ TEST(ReadSlopePlanDrawing, TrianglesAndOtherKindsAreIgnored) {
 
 TEST(ReadSlopePlanDrawing, PolylineCutByTheEndAddsNothing) {
     NczWriter writer;
-    writer.Layer(1, "K_SEV").Polyline("A", {{1, 2, 3}, {4, 5, 6}}, false, 1).Polyline("B", {{1, 2, 3}, {4, 5, 6}}, false, 1);
-    const std::string bytes = writer.Bytes();
-    const SlopePlan plan = ReadSlopePlanDrawing(AsBytes(bytes.substr(0, bytes.size() - 5)));
+    writer.layer(1, "K_SEV").polyline("A", {{1, 2, 3}, {4, 5, 6}}, false, 1).polyline("B", {{1, 2, 3}, {4, 5, 6}}, false, 1);
+    const std::string bytes = writer.bytes();
+    const SlopePlan plan = readSlopePlanDrawing(asBytes(bytes.substr(0, bytes.size() - 5)));
     ASSERT_EQ(plan.LB.size(), 1u);
     EXPECT_EQ(plan.LB[0].label, "A");
 }
@@ -121,7 +121,7 @@ TEST(ReadSlopePlan, OddPolylinesFixture) {
     // A label length byte of 200 is bounded to the 26 characters of the polyline part, which here
     // run into the flags byte (0) and the bytes after it. A length ending 10 bytes into the last
     // vertex reads that vertex whole and goes on after it.
-    const SlopePlan plan = ReadSlopePlan(kFixtures / "odd_polylines.ncz");
+    const SlopePlan plan = readSlopePlan(kFixtures / "odd_polylines.ncz");
     ASSERT_EQ(plan.LB.size(), 3u);
     EXPECT_EQ(plan.LB[0].label, "ABCDEFGHIJKLMN");
     EXPECT_THAT(plan.LB[0].vertices, ElementsAre("1.000 2.000 3.000", "4.000 5.000 6.000"));
@@ -131,7 +131,7 @@ TEST(ReadSlopePlan, OddPolylinesFixture) {
 }
 
 TEST(ReadSlopePlan, Example) {
-    const SlopePlan plan = ReadSlopePlan(std::filesystem::path(VELKOR_EXAMPLES) / "slope-plan.ncz");
+    const SlopePlan plan = readSlopePlan(std::filesystem::path(VELKOR_EXAMPLES) / "slope-plan.ncz");
     ASSERT_EQ(plan.LB0.size(), 6u);
     EXPECT_EQ(plan.LB0[0].vertex, "500100.000 4400200.000 95.500");
     EXPECT_EQ(plan.LB0[5].layer, "K_EKS_YARDIM");
@@ -142,7 +142,7 @@ TEST(ReadSlopePlan, Example) {
 }
 
 TEST(ReadSlopePlan, MissingFileGivesEmptyLists) {
-    const SlopePlan plan = ReadSlopePlan(kFixtures / "no such drawing.ncz");
+    const SlopePlan plan = readSlopePlan(kFixtures / "no such drawing.ncz");
     EXPECT_THAT(plan.LB0, IsEmpty());
     EXPECT_THAT(plan.LB, IsEmpty());
 }

@@ -18,7 +18,7 @@
 namespace velkor {
 namespace {
 
-using testing::AsBytes;
+using testing::asBytes;
 using testing::NczWriter;
 using testing::Vertex;
 using ::testing::ElementsAre;
@@ -29,10 +29,10 @@ using ::testing::ThrowsMessage;
 
 const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) / "drawing";
 
-TerrainModel Read(const NczWriter& writer, const MatchProgress& progress = {}) {
-    const auto bytes = AsBytes(writer.Bytes());
-    TerrainModel model = ReadTerrainDrawing(bytes);
-    MatchTriangleCorners(model, progress);
+TerrainModel read(const NczWriter& writer, const MatchProgress& progress = {}) {
+    const auto bytes = asBytes(writer.bytes());
+    TerrainModel model = readTerrainDrawing(bytes);
+    matchTriangleCorners(model, progress);
     return model;
 }
 
@@ -49,7 +49,7 @@ TEST(CoordinateText, FixedFieldsWithHalvesAwayFromZero) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CoordinateText(c.first, c.second, c.elevation), c.text);
+        EXPECT_EQ(coordinateText(c.first, c.second, c.elevation), c.text);
     }
 }
 
@@ -63,7 +63,7 @@ TEST(SplitCoordinateText, TellsNumbersApartEvenWhenTheyRunTogether) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        const auto numbers = SplitCoordinateText(c.text);
+        const auto numbers = splitCoordinateText(c.text);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(numbers[i], c.numbers[i]);
     }
@@ -71,11 +71,11 @@ TEST(SplitCoordinateText, TellsNumbersApartEvenWhenTheyRunTogether) {
 
 TEST(ReadTerrainDrawing, PointsAndTrianglesOfAllLayers) {
     NczWriter writer;
-    writer.Layer(0, "ZEMIN").Layer(7, "BASKA");
+    writer.layer(0, "ZEMIN").layer(7, "BASKA");
     writer.Point({100, 200, 10}, 0).Point({110, 200, 11}, 7).Point({100, 210, 12}, 3);
-    writer.Triangle({100, 200, 10}, {110, 200, 11}, {100, 210, 12}, 7);
-    writer.Polyline("P", {{1, 2, 3}, {4, 5, 6}});
-    const TerrainModel model = Read(writer);
+    writer.triangle({100, 200, 10}, {110, 200, 11}, {100, 210, 12}, 7);
+    writer.polyline("P", {{1, 2, 3}, {4, 5, 6}});
+    const TerrainModel model = read(writer);
     EXPECT_THAT(model.LBN, ElementsAre("    100.000     200.000    10.000,", "    110.000     200.000    11.000,",
                                        "    100.000     210.000    12.000,"));
     EXPECT_THAT(model.LBU, ElementsAre("    100.000     200.000    10.000,    110.000     200.000    11.000,"
@@ -86,7 +86,7 @@ TEST(ReadTerrainDrawing, PointsAndTrianglesOfAllLayers) {
 TEST(ReadTerrainDrawing, PointsWithoutTriangles) {
     NczWriter writer;
     writer.Point({1, 2, 3}).Point({4, 5, 6});
-    const TerrainModel model = Read(writer);
+    const TerrainModel model = read(writer);
     EXPECT_EQ(model.LBN.size(), 2u);
     EXPECT_THAT(model.LBU, IsEmpty());
     EXPECT_THAT(model.LBE, IsEmpty());
@@ -96,10 +96,10 @@ TEST(MatchTriangleCorners, NumbersAreFirstEqualTextOrZero) {
     NczWriter writer;
     writer.Point({5, 5, 5}).Point({1, 1, 1}).Point({2, 2, 2}).Point({1, 1, 1}).Point({3, 3, 3.0004});
     writer.Point({7, 7, 7.0004}).Point({7, 7, 7});
-    writer.Triangle({1, 1, 1}, {2, 2, 2}, {3, 3, 3});          // 3 gives the text of 3.0004
-    writer.Triangle({1, 1, 1.001}, {2.0001, 2, 2}, {5, 5, 5}); // 1.001 differs; 2.0001 gives 2.000
-    writer.Triangle({9, 9, 9}, {1, 1, 1}, {7, 7, 7});          // 7 equals point 7 but its text is point 6's
-    const TerrainModel model = Read(writer);
+    writer.triangle({1, 1, 1}, {2, 2, 2}, {3, 3, 3});          // 3 gives the text of 3.0004
+    writer.triangle({1, 1, 1.001}, {2.0001, 2, 2}, {5, 5, 5}); // 1.001 differs; 2.0001 gives 2.000
+    writer.triangle({9, 9, 9}, {1, 1, 1}, {7, 7, 7});          // 7 equals point 7 but its text is point 6's
+    const TerrainModel model = read(writer);
     EXPECT_THAT(model.LBE, ElementsAre("2 3 5", "0 3 1", "0 2 6"));
 }
 
@@ -108,13 +108,13 @@ TEST(MatchTriangleCorners, SameNumbersAsLinearSearch) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> cell(0, 30);
     TerrainModel model;
-    const auto text = [&](int i, int j) { return CoordinateText(i * 0.5, j * 0.25, (i + j) % 4); };
+    const auto text = [&](int i, int j) { return coordinateText(i * 0.5, j * 0.25, (i + j) % 4); };
     for (int k = 0; k < 400; ++k)
         model.LBN.push_back(text(cell(random), cell(random) / 2));
     for (int k = 0; k < 300; ++k)
         model.LBU.push_back(text(cell(random), cell(random)) + text(cell(random), cell(random) / 2) +
                             text(cell(random), cell(random)));
-    MatchTriangleCorners(model);
+    matchTriangleCorners(model);
     ASSERT_EQ(model.LBE.size(), model.LBU.size());
     for (std::size_t b = 0; b < model.LBU.size(); ++b) {
         std::string expected;
@@ -133,33 +133,33 @@ TEST(MatchTriangleCorners, SameNumbersAsLinearSearch) {
 TEST(MatchTriangleCorners, ProgressGoesToEvenNeighbourAndNeverShows100) {
     NczWriter writer;
     for (int i = 0; i < 8; ++i)
-        writer.Triangle({1, 1, 1}, {2, 2, 2}, {3, 3, 3});
+        writer.triangle({1, 1, 1}, {2, 2, 2}, {3, 3, 3});
     std::vector<int> shown;
-    Read(writer, [&](int percent) { shown.push_back(percent); });
+    read(writer, [&](int percent) { shown.push_back(percent); });
     EXPECT_THAT(shown, ElementsAre(0, 12, 25, 38, 50, 62, 75, 88));
 }
 
 TEST(MatchTriangleCorners, ProgressReportedOnlyWhenItChanges) {
     // 400 triangles: every percentage from 0 once; the last triangle gives 99.75, shown as 100.
     TerrainModel model;
-    model.LBU.assign(400, CoordinateText(1, 1, 1) + CoordinateText(1, 1, 1) + CoordinateText(1, 1, 1));
+    model.LBU.assign(400, coordinateText(1, 1, 1) + coordinateText(1, 1, 1) + coordinateText(1, 1, 1));
     std::vector<int> shown;
-    MatchTriangleCorners(model, [&](int percent) { shown.push_back(percent); });
+    matchTriangleCorners(model, [&](int percent) { shown.push_back(percent); });
     ASSERT_EQ(shown.size(), 101u);
     for (int i = 0; i <= 100; ++i)
         EXPECT_EQ(shown[i], i);
 }
 
 TEST(ReadTerrainModel, MissingFileGivesEmptyLists) {
-    const TerrainModel model = ReadTerrainModel(kFixtures / "no such drawing.ncz");
+    const TerrainModel model = readTerrainModel(kFixtures / "no such drawing.ncz");
     EXPECT_THAT(model.LBN, IsEmpty());
     EXPECT_THAT(model.LBU, IsEmpty());
     EXPECT_THAT(model.LBE, IsEmpty());
-    EXPECT_THAT(ReadTerrainModel("").LBN, IsEmpty());
+    EXPECT_THAT(readTerrainModel("").LBN, IsEmpty());
 }
 
 TEST(ReadTerrainModel, FileThatCannotBeOpenedThrows) {
-    EXPECT_THAT([] { ReadTerrainModel(kFixtures); },
+    EXPECT_THAT([] { readTerrainModel(kFixtures); },
                 ThrowsMessage<Error>(StartsWith("Cannot open file \"" + kFixtures.string() + "\". ")));
 }
 
@@ -167,14 +167,14 @@ TEST(ReadTerrainModel, FifoIsRefusedWithoutWaiting) {
     const auto fifo = std::filesystem::temp_directory_path() / ("velkor_terrain_fifo_" + std::to_string(::getpid()) + ".ncz");
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_THAT([&] { ReadTerrainModel(fifo); },
+    EXPECT_THAT([&] { readTerrainModel(fifo); },
                 ThrowsMessage<Error>(StrEq("Cannot open file \"" + fifo.string() + "\". Invalid argument")));
     std::filesystem::remove(fifo);
 }
 
 TEST(ReadTerrainModel, ReadsAFileAndReportsReading) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
-    const TerrainModel model = ReadTerrainModel(
+    const TerrainModel model = readTerrainModel(
         kFixtures / "terrain_three_points.ncz", {}, [&](std::uint64_t done, std::uint64_t total) {
             reports.emplace_back(done, total);
         });
@@ -198,7 +198,7 @@ TEST(ReadTerrainModel, DamagedDrawings) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
-        const TerrainModel model = ReadTerrainModel(kFixtures / c.file);
+        const TerrainModel model = readTerrainModel(kFixtures / c.file);
         EXPECT_EQ(model.LBN.size(), c.points);
         EXPECT_EQ(model.LBU.size(), c.triangles);
         EXPECT_EQ(model.LBE.size(), c.triangles);

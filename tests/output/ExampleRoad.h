@@ -11,13 +11,13 @@ namespace velkor::test {
 
 // The document of the example road in examples/ (horizontal and vertical report), as the converter
 // builds it; "" when the example reports are not there.
-inline std::string ExampleRoadDocument(const WorkFolder& temp) {
+inline std::string exampleRoadDocument(const WorkFolder& temp) {
     const std::filesystem::path examples = VELKOR_EXAMPLES;
     const std::filesystem::path horizontal = examples / "road-horizontal.cks";
     const std::filesystem::path vertical = examples / "road-vertical.cks";
     if (!std::filesystem::exists(horizontal) || !std::filesystem::exists(vertical))
         return {};
-    ConvertReports(horizontal, vertical, temp.path());
+    convertReports(horizontal, vertical, temp.path());
     return G2X(temp.path(), {});
 }
 

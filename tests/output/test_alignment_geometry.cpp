@@ -14,7 +14,7 @@
 namespace velkor {
 namespace {
 
-using test::OutputFixture;
+using test::outputFixture;
 using test::WorkFolder;
 
 constexpr double kTolerance = 0.002; // metres: coordinates are given to the millimetre
@@ -25,7 +25,7 @@ struct Point {
     double northing = 0;
 };
 
-double AttributeValue(const std::string& line, const std::string& name) {
+double attributeValue(const std::string& line, const std::string& name) {
     const auto at = line.find(" " + name + "=\"");
     if (at == std::string::npos)
         throw std::runtime_error("no " + name + " in " + line);
@@ -33,48 +33,48 @@ double AttributeValue(const std::string& line, const std::string& name) {
 }
 
 // "<Start>N E </Start>": LandXML points are northing first.
-Point PointValue(const std::string& line) {
+Point pointValue(const std::string& line) {
     std::istringstream in(line.substr(line.find('>') + 1));
     Point point;
     in >> point.northing >> point.easting;
     return point;
 }
 
-Point Ahead(const Point& from, double directionDegrees, double distance) {
+Point ahead(const Point& from, double directionDegrees, double distance) {
     const double a = directionDegrees * kRadiansPerDegree;
     return {from.easting + distance * std::sin(a), from.northing + distance * std::cos(a)};
 }
 
-void ExpectSamePoint(const Point& computed, const Point& written) {
+void expectSamePoint(const Point& computed, const Point& written) {
     EXPECT_NEAR(computed.easting, written.easting, kTolerance);
     EXPECT_NEAR(computed.northing, written.northing, kTolerance);
 }
 
 // Checks every Line and Curve of the document; returns how many elements were checked.
-int CheckElements(const std::string& document) {
-    const std::vector<std::string> lines = SplitLines(document);
+int checkElements(const std::string& document) {
+    const std::vector<std::string> lines = splitLines(document);
     int checked = 0;
     for (std::size_t i = 0; i + 4 < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.find("<Line ") != std::string::npos) {
             SCOPED_TRACE(line);
-            const Point start = PointValue(lines[i + 1]);
-            ExpectSamePoint(Ahead(start, AttributeValue(line, "dir"), AttributeValue(line, "length")),
-                            PointValue(lines[i + 2]));
+            const Point start = pointValue(lines[i + 1]);
+            expectSamePoint(ahead(start, attributeValue(line, "dir"), attributeValue(line, "length")),
+                            pointValue(lines[i + 2]));
             ++checked;
         } else if (line.find("<Curve ") != std::string::npos) {
             SCOPED_TRACE(line);
             const bool clockwise = line.find("rot=\"cw\"") != std::string::npos;
-            const double radius = AttributeValue(line, "radius");
-            const double dirStart = AttributeValue(line, "dirStart");
-            const double delta = AttributeValue(line, "delta");
+            const double radius = attributeValue(line, "radius");
+            const double dirStart = attributeValue(line, "dirStart");
+            const double delta = attributeValue(line, "delta");
             const double side = clockwise ? 90 : -90;
-            const Point centre = Ahead(PointValue(lines[i + 1]), dirStart + side, radius);
-            ExpectSamePoint(centre, PointValue(lines[i + 2]));
-            const Point end = Ahead(centre, dirStart + (clockwise ? delta : -delta) - side, radius);
-            ExpectSamePoint(end, PointValue(lines[i + 3]));
-            EXPECT_NEAR(AttributeValue(line, "dirEnd"), dirStart + (clockwise ? delta : -delta), 1e-9);
-            EXPECT_NEAR(radius * delta * kRadiansPerDegree, AttributeValue(line, "length"), kTolerance);
+            const Point centre = ahead(pointValue(lines[i + 1]), dirStart + side, radius);
+            expectSamePoint(centre, pointValue(lines[i + 2]));
+            const Point end = ahead(centre, dirStart + (clockwise ? delta : -delta) - side, radius);
+            expectSamePoint(end, pointValue(lines[i + 3]));
+            EXPECT_NEAR(attributeValue(line, "dirEnd"), dirStart + (clockwise ? delta : -delta), 1e-9);
+            EXPECT_NEAR(radius * delta * kRadiansPerDegree, attributeValue(line, "length"), kTolerance);
             ++checked;
         }
     }
@@ -85,17 +85,17 @@ TEST(AlignmentGeometry, EndsFollowFromStartDirectionLengthRadiusAndDelta) {
     for (const char* name : {"curve_right.gec", "curve_left.gec", "spirals_right.gec", "spirals_left.gec"}) {
         SCOPED_TRACE(name);
         WorkFolder temp;
-        std::filesystem::copy_file(OutputFixture(name), temp / "tmp.gec");
-        EXPECT_GE(CheckElements(G2X(temp.path(), {})), 2);
+        std::filesystem::copy_file(outputFixture(name), temp / "tmp.gec");
+        EXPECT_GE(checkElements(G2X(temp.path(), {})), 2);
     }
 }
 
 TEST(AlignmentGeometry, EndsOfTheExampleRoadFollowFromItsElements) {
     WorkFolder temp;
-    const std::string document = test::ExampleRoadDocument(temp);
+    const std::string document = test::exampleRoadDocument(temp);
     if (document.empty())
         GTEST_SKIP() << "the example road reports are not in " << VELKOR_EXAMPLES;
-    EXPECT_GE(CheckElements(document), 5);
+    EXPECT_GE(checkElements(document), 5);
 }
 
 } // namespace

@@ -27,9 +27,9 @@ protected:
     test::WorkFolder m_folder;
 };
 
-CrossSectionTexts Build(const std::vector<std::string>& lines) {
+CrossSectionTexts build(const std::vector<std::string>& lines) {
     CrossSectionTexts texts;
-    BuildCrossSections(lines, texts);
+    buildCrossSections(lines, texts);
     return texts;
 }
 
@@ -38,32 +38,32 @@ const char* const kClose = "\t\t\t</CrossSects>\r\n";
 const char* const kGsiHeader = "*41....+000000000SECTION 42....+00000000TEMPLATE\r\n";
 
 TEST_F(CrossSectionsFiles, FourSectionsMatchHandWrittenFiles) {
-    WriteCrossSections(kFixtures / "cross_sections_four.kse", m_folder.path());
-    EXPECT_EQ(test::FileBytes(m_folder / "tmp1.xml"), test::FileBytes(kFixtures / "cross_sections_four.xml"));
-    EXPECT_EQ(test::FileBytes(m_folder / "crs.gsi"), test::FileBytes(kFixtures / "cross_sections_four.gsi"));
-    EXPECT_EQ(test::FileBytes(m_folder / "tmp.kse"), test::FileBytes(kFixtures / "cross_sections_four.tmp.kse"));
+    writeCrossSections(kFixtures / "cross_sections_four.kse", m_folder.path());
+    EXPECT_EQ(test::fileBytes(m_folder / "tmp1.xml"), test::fileBytes(kFixtures / "cross_sections_four.xml"));
+    EXPECT_EQ(test::fileBytes(m_folder / "crs.gsi"), test::fileBytes(kFixtures / "cross_sections_four.gsi"));
+    EXPECT_EQ(test::fileBytes(m_folder / "tmp.kse"), test::fileBytes(kFixtures / "cross_sections_four.tmp.kse"));
 }
 
 TEST_F(CrossSectionsFiles, FileThatCannotBeOpenedReadsAsEmpty) {
-    WriteCrossSections(m_folder / "missing.kse", m_folder);
-    EXPECT_EQ(test::FileBytes(m_folder / "tmp1.xml"), std::string(kOpen) + kClose);
-    EXPECT_EQ(test::FileBytes(m_folder / "crs.gsi"), kGsiHeader);
-    EXPECT_EQ(test::FileBytes(m_folder / "tmp.kse"), "    1      1  500000.999 EKS\r\n");
+    writeCrossSections(m_folder / "missing.kse", m_folder);
+    EXPECT_EQ(test::fileBytes(m_folder / "tmp1.xml"), std::string(kOpen) + kClose);
+    EXPECT_EQ(test::fileBytes(m_folder / "crs.gsi"), kGsiHeader);
+    EXPECT_EQ(test::fileBytes(m_folder / "tmp.kse"), "    1      1  500000.999 EKS\r\n");
 }
 
 TEST_F(CrossSectionsFiles, BadLineLeavesOutputsIncomplete) {
-    SaveLines(m_folder / "in.kse", {"1 1 100 EKS", "0 -1 2 SA", "", "0 1 2 SB"});
-    EXPECT_THAT([&] { WriteCrossSections(m_folder / "in.kse", m_folder); },
+    saveLines(m_folder / "in.kse", {"1 1 100 EKS", "0 -1 2 SA", "", "0 1 2 SB"});
+    EXPECT_THAT([&] { writeCrossSections(m_folder / "in.kse", m_folder); },
                 ThrowsMessage<Error>(StrEq("'' is not a valid integer value")));
-    EXPECT_EQ(test::FileBytes(m_folder / "tmp1.xml"),
+    EXPECT_EQ(test::fileBytes(m_folder / "tmp1.xml"),
               std::string(kOpen) + "\t\t\t\t<CrossSect sta=\"100\">\r\n\t\t\t\t\t<CrossSectSurf name=\"Cst\">\r\n");
-    EXPECT_EQ(test::FileBytes(m_folder / "crs.gsi"),
+    EXPECT_EQ(test::fileBytes(m_folder / "crs.gsi"),
               std::string(kGsiHeader) + "*11....+0000000000100000 35..10-0000000000001000 36..10+0000000000002000\r\n");
-    EXPECT_EQ(test::FileBytes(m_folder / "tmp.kse"), "1 1 100 EKS\r\n0 -1 2 SO\r\n\r\n0 1 2 SB\r\n    1      1  500000.999 EKS\r\n");
+    EXPECT_EQ(test::fileBytes(m_folder / "tmp.kse"), "1 1 100 EKS\r\n0 -1 2 SO\r\n\r\n0 1 2 SB\r\n    1      1  500000.999 EKS\r\n");
 }
 
 TEST(BuildCrossSections, OneSectionOfTwoPoints) {
-    const auto texts = Build({"1 1 0.000 EKS", "0 -3.5 1.2 SA1", "0 3.5 1.25 SA1"});
+    const auto texts = build({"1 1 0.000 EKS", "0 -3.5 1.2 SA1", "0 3.5 1.25 SA1"});
     EXPECT_EQ(texts.xml, std::string(kOpen) +
                              "\t\t\t\t<CrossSect sta=\"0.000\">\r\n"
                              "\t\t\t\t\t<CrossSectSurf name=\"Cst\">\r\n"
@@ -87,7 +87,7 @@ TEST(BuildCrossSections, LetterRule) {
                            {"other letters stay", "0 1 2 Xyz", "Xyz"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const auto texts = Build({"1 1 10 EKS", c.line});
+        const auto texts = build({"1 1 10 EKS", c.line});
         EXPECT_NE(texts.xml.find(std::string("\">") + c.pointName + "</Feature>"), std::string::npos) << texts.xml;
     }
 }
@@ -108,12 +108,12 @@ TEST(BuildCrossSections, NumbersAndStationForms) {
         const std::vector<std::string> lines{std::string("1 1 ") + c.station + " E", c.point};
         if (!c.record) {
             // A station that is not a number goes to sta unchanged and stops at the first point record.
-            EXPECT_THAT([&] { BuildCrossSections(lines, texts); },
+            EXPECT_THAT([&] { buildCrossSections(lines, texts); },
                         ThrowsMessage<ConversionError>(StrEq("'0+100' is not a valid floating point value")));
             EXPECT_NE(texts.xml.find("<CrossSect sta=\"0+100\">"), std::string::npos);
             continue;
         }
-        BuildCrossSections(lines, texts);
+        buildCrossSections(lines, texts);
         EXPECT_NE(texts.xml.find(std::string("<PntList2D>") + c.values + "</PntList2D>"), std::string::npos);
         EXPECT_EQ(texts.gsi, std::string(kGsiHeader) + c.record + "\r\n");
     }
@@ -133,38 +133,38 @@ TEST(BuildCrossSections, BadNumbersStopTheStep) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         CrossSectionTexts texts;
-        EXPECT_THAT([&] { BuildCrossSections(c.lines, texts); }, ThrowsMessage<Error>(StrEq(c.message)));
+        EXPECT_THAT([&] { buildCrossSections(c.lines, texts); }, ThrowsMessage<Error>(StrEq(c.message)));
     }
 }
 
 TEST(BuildCrossSections, EmptyFile) {
-    const auto texts = Build({});
+    const auto texts = build({});
     EXPECT_EQ(texts.xml, std::string(kOpen) + kClose);
     EXPECT_EQ(texts.gsi, kGsiHeader);
     EXPECT_EQ(texts.kse, "    1      1  500000.999 EKS\r\n");
 }
 
 TEST(BuildCrossSections, OtherLineNumbersLeaveNoTrace) {
-    EXPECT_EQ(Build({"1 1 10 E", "2 1 2 P", "-1 1 2 P", "7", "0 1 2 P"}).xml,
-              Build({"1 1 10 E", "0 1 2 P"}).xml);
-    EXPECT_EQ(Build({"1 1 10 E", "2 1 2 P", "0 1 2 P"}).gsi, Build({"1 1 10 E", "0 1 2 P"}).gsi);
+    EXPECT_EQ(build({"1 1 10 E", "2 1 2 P", "-1 1 2 P", "7", "0 1 2 P"}).xml,
+              build({"1 1 10 E", "0 1 2 P"}).xml);
+    EXPECT_EQ(build({"1 1 10 E", "2 1 2 P", "0 1 2 P"}).gsi, build({"1 1 10 E", "0 1 2 P"}).gsi);
 }
 
 TEST(BuildCrossSections, ConnectionsListSharedNamesInOrderOfTheLaterSection) {
-    const auto texts = Build({"1 1 10 E", "0 1 1 B", "0 1 1 C", "0 1 1 D", "1 1 20 E", "0 1 1 D", "0 1 1 X",
+    const auto texts = build({"1 1 10 E", "0 1 1 B", "0 1 1 C", "0 1 1 D", "1 1 20 E", "0 1 1 D", "0 1 1 X",
                               "0 1 1 B", "0 1 1 c"});
     EXPECT_NE(texts.xml.find("<Feature code=\"RR Vertex Interpolate\">D,D,B,B</Feature>"), std::string::npos)
         << texts.xml;
 }
 
 TEST(BuildCrossSections, FieldSeparators) {
-    const auto texts = Build({"1;1;\"10.5\";E", "0,\t-2..5,;1 N\"1"});
+    const auto texts = build({"1;1;\"10.5\";E", "0,\t-2..5,;1 N\"1"});
     EXPECT_NE(texts.xml.find("<PntList2D>-2.000000 5.000000</PntList2D>"), std::string::npos) << texts.xml;
     EXPECT_NE(texts.xml.find(">1</Feature>"), std::string::npos) << texts.xml;
 }
 
 TEST(BuildCrossSections, ReservedStationInsideTheFileEndsTheSections) {
-    const auto texts = Build({"1 1 10 E", "0 1 2 P", "1 1 500000.999 E", "0 3 4 Q", "1 1 20 E", "0 5 6 R"});
+    const auto texts = build({"1 1 10 E", "0 1 2 P", "1 1 500000.999 E", "0 3 4 Q", "1 1 20 E", "0 5 6 R"});
     EXPECT_EQ(texts.xml, std::string(kOpen) +
                              "\t\t\t\t<CrossSect sta=\"10\">\r\n"
                              "\t\t\t\t\t<CrossSectSurf name=\"Cst\">\r\n"
@@ -178,7 +178,7 @@ TEST(BuildCrossSections, ReservedStationInsideTheFileEndsTheSections) {
 }
 
 TEST(BuildCrossSections, StationsAndNamesAreEscaped) {
-    const auto texts = Build({"1 1 <10> E", "1 1 20 E", "0 1 2 P<&>"});
+    const auto texts = build({"1 1 <10> E", "1 1 20 E", "0 1 2 P<&>"});
     EXPECT_NE(texts.xml.find("<CrossSect sta=\"&lt;10&gt;\">"), std::string::npos) << texts.xml;
     EXPECT_NE(texts.xml.find(">P&lt;&amp;&gt;</Feature>"), std::string::npos) << texts.xml;
 }
@@ -186,8 +186,8 @@ TEST(BuildCrossSections, StationsAndNamesAreEscaped) {
 TEST(WriteCrossSections, Example) {
     const auto folder = std::filesystem::temp_directory_path() / ("velkor_cross_sections_example_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    WriteCrossSections(std::filesystem::path(VELKOR_EXAMPLES) / "cross-sections.kse", folder);
-    const auto xml = ReadTextLines(folder / "tmp1.xml");
+    writeCrossSections(std::filesystem::path(VELKOR_EXAMPLES) / "cross-sections.kse", folder);
+    const auto xml = readTextLines(folder / "tmp1.xml");
     EXPECT_EQ(xml.front(), "\t\t\t<CrossSects>");
     EXPECT_EQ(xml.back(), "\t\t\t</CrossSects>");
     EXPECT_GT(std::count(xml.begin(), xml.end(), "\t\t\t\t</CrossSect>"), 2);

@@ -15,8 +15,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using test::FileBytes;
-using test::OutputFixture;
+using test::fileBytes;
+using test::outputFixture;
 using test::WorkFolder;
 
 // Documents, aln.gsi and prf.gsi typed by hand from the format rules for small roads.
@@ -40,14 +40,14 @@ TEST(G2X, WritesTheDocumentAndGsiFilesByteForByte) {
     for (const auto& c : kGoldenCases) {
         SCOPED_TRACE(c.name);
         WorkFolder temp;
-        std::filesystem::copy_file(OutputFixture(c.workFile), temp / "tmp.gec");
+        std::filesystem::copy_file(outputFixture(c.workFile), temp / "tmp.gec");
         const std::string document = G2X(temp.path(), {});
-        EXPECT_EQ(document, FileBytes(OutputFixture(c.document)));
+        EXPECT_EQ(document, fileBytes(outputFixture(c.document)));
         if (c.alignmentGsi) {
-            EXPECT_EQ(FileBytes(temp / "aln.gsi"), FileBytes(OutputFixture(c.alignmentGsi)));
+            EXPECT_EQ(fileBytes(temp / "aln.gsi"), fileBytes(outputFixture(c.alignmentGsi)));
         }
         if (c.profileGsi)
-            EXPECT_EQ(FileBytes(temp / "prf.gsi"), FileBytes(OutputFixture(c.profileGsi)));
+            EXPECT_EQ(fileBytes(temp / "prf.gsi"), fileBytes(outputFixture(c.profileGsi)));
         else
             EXPECT_FALSE(std::filesystem::exists(temp / "prf.gsi"));
         EXPECT_FALSE(std::filesystem::exists(temp / "tmp.xml"));
@@ -57,11 +57,11 @@ TEST(G2X, WritesTheDocumentAndGsiFilesByteForByte) {
 
 TEST(G2X, JoinsThePartFilesOfTheTickedOptionsInTheirPlaces) {
     WorkFolder temp;
-    std::filesystem::copy_file(OutputFixture("profile.gec"), temp / "tmp.gec");
+    std::filesystem::copy_file(outputFixture("profile.gec"), temp / "tmp.gec");
     // Part files arrive unchanged, Turkish letters (Windows-1254) included.
-    WriteFile(temp / "tmp1.xml", "\t\t\t<CrossSects>\r\n\t\t\t</CrossSects>\r\n");
-    WriteFile(temp / "tmpc.xml", "\t\t\t<Surfaces \xDE\xF0>\r\n");
-    WriteFile(temp / "tmps.xml", "\t\t<Alignment name=\"\xC7\xFD\">\r\n\t\t</Alignment>\r\n");
+    writeFile(temp / "tmp1.xml", "\t\t\t<CrossSects>\r\n\t\t\t</CrossSects>\r\n");
+    writeFile(temp / "tmpc.xml", "\t\t\t<Surfaces \xDE\xF0>\r\n");
+    writeFile(temp / "tmps.xml", "\t\t<Alignment name=\"\xC7\xFD\">\r\n\t\t</Alignment>\r\n");
     const std::string document = G2X(temp.path(), {true, true, true});
 
     const std::string expectedEnd = "\t\t\t</Profile>\r\n"
@@ -80,20 +80,20 @@ TEST(G2X, JoinsThePartFilesOfTheTickedOptionsInTheirPlaces) {
 
 TEST(G2X, LeavesPartFilesOfOptionsNotTickedAndSkipsMissingOnes) {
     WorkFolder temp;
-    std::filesystem::copy_file(OutputFixture("straight_east.gec"), temp / "tmp.gec");
-    WriteFile(temp / "tmp1.xml", "\t\t\t<CrossSects/>\r\n");
+    std::filesystem::copy_file(outputFixture("straight_east.gec"), temp / "tmp.gec");
+    writeFile(temp / "tmp1.xml", "\t\t\t<CrossSects/>\r\n");
     const std::string document = G2X(temp.path(), {false, true, false}); // tmpc.xml does not exist
-    EXPECT_EQ(document, FileBytes(OutputFixture("straight_east.xml")));
+    EXPECT_EQ(document, fileBytes(outputFixture("straight_east.xml")));
     EXPECT_TRUE(std::filesystem::exists(temp / "tmp1.xml"));
 }
 
 TEST(G2X, ClosesADocumentWithoutHorizontalSection) {
     WorkFolder temp;
-    WriteFile(temp / "tmp.gec", "// Vertical //\r\n{\r\n0+000.000 100.000 0.000 0.000 MENE\r\n}\r\n");
-    WriteFile(temp / "tmp1.xml", "\t\t\t<CrossSects/>\r\n");
-    WriteFile(temp / "tmps.xml", "\t\t<Alignment name=\"Ax\">\r\n\t\t</Alignment>\r\n");
+    writeFile(temp / "tmp.gec", "// Vertical //\r\n{\r\n0+000.000 100.000 0.000 0.000 MENE\r\n}\r\n");
+    writeFile(temp / "tmp1.xml", "\t\t\t<CrossSects/>\r\n");
+    writeFile(temp / "tmps.xml", "\t\t<Alignment name=\"Ax\">\r\n\t\t</Alignment>\r\n");
     const std::string document = G2X(temp.path(), {true, false, true});
-    const std::string head = FileBytes(OutputFixture("straight_east.xml")).substr(0, document.find("\t<Alignments"));
+    const std::string head = fileBytes(outputFixture("straight_east.xml")).substr(0, document.find("\t<Alignments"));
     EXPECT_EQ(document, head + "\t<Alignments name=\"Proje1\">\r\n"
                                "\t\t<Alignment name=\"Ax\">\r\n\t\t</Alignment>\r\n"
                                "\t</Alignments>\r\n</LandXML>\r\n");
@@ -108,7 +108,7 @@ TEST(G2X, StopsWhenTheWorkFileIsMissing) {
 }
 
 // Element lines: point code, station, Y, X, parameter [, A].
-std::string WorkFile(const std::vector<std::string>& elements) {
+std::string workFile(const std::vector<std::string>& elements) {
     std::string text = "// Horizontal  //\r\n{\r\n";
     for (const auto& line : elements)
         text += "  " + line + "\r\n";
@@ -157,7 +157,7 @@ TEST(G2X, RejectsElementsThatCannotBeBuilt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder temp;
-        WriteFile(temp / "tmp.gec", WorkFile(c.elements));
+        writeFile(temp / "tmp.gec", workFile(c.elements));
         EXPECT_THAT([&] { G2X(temp.path(), {}); }, ThrowsMessage<Error>(StrEq(c.message)));
         EXPECT_FALSE(std::filesystem::exists(temp / "tmp.xml"));
     }
@@ -165,14 +165,14 @@ TEST(G2X, RejectsElementsThatCannotBeBuilt) {
 
 TEST(G2X, RejectsAProfileValueThatIsNotANumber) {
     WorkFolder temp;
-    WriteFile(temp / "tmp.gec", WorkFile({"TF 0+000.000 0 0 0.000", "PE 0+100.000 100 0 0.000"}) +
+    writeFile(temp / "tmp.gec", workFile({"TF 0+000.000 0 0 0.000", "PE 0+100.000 100 0 0.000"}) +
                                     "// Vertical //\r\n{\r\n0+000.000 1OO.000 0.000 0.000 MENE\r\n}\r\n");
     EXPECT_THAT([&] { G2X(temp.path(), {}); },
                 ThrowsMessage<ConversionError>(StrEq("'1OO.000' is not a valid floating point value")));
 }
 
 // The value of attribute `name` in the first line of `document` holding `element`.
-double Attribute(const std::string& document, const std::string& element, const std::string& name) {
+double attribute(const std::string& document, const std::string& element, const std::string& name) {
     const auto start = document.find("<" + element + " ");
     const auto at = document.find(" " + name + "=\"", start);
     if (start == std::string::npos || at == std::string::npos)
@@ -202,16 +202,16 @@ TEST(G2X, GivesAnOpeningCurveOrSpiralTheDirectionOfItsStartTangent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder temp;
-        WriteFile(temp / "tmp.gec", WorkFile(c.elements));
+        writeFile(temp / "tmp.gec", workFile(c.elements));
         const std::string document = G2X(temp.path(), {});
-        const double dirStart = std::fmod(Attribute(document, c.element, "dirStart") + 720, 360);
+        const double dirStart = std::fmod(attribute(document, c.element, "dirStart") + 720, 360);
         EXPECT_NEAR(std::fmod(dirStart - c.dirStart + 540, 360) - 180, 0, 0.001); // same direction
     }
 }
 
 TEST(G2X, WritesAnUnknownPointCodeAsTheKindBeforeIt) {
     WorkFolder temp;
-    WriteFile(temp / "tmp.gec", WorkFile({"TF 0+000.000 1000.000 1000.000 0.000", "TC 0+100.000 1000.000 1100.000 100.000",
+    writeFile(temp / "tmp.gec", workFile({"TF 0+000.000 1000.000 1000.000 0.000", "TC 0+100.000 1000.000 1100.000 100.000",
                                           "XX 0+204.720 1050.000 1186.603 100.000", "PE 0+309.440 1150.000 1186.603 0.000"}));
     const std::string document = G2X(temp.path(), {});
     EXPECT_NE(document.find("<Curve rot=\"cw\" chord=\"100 \" delta=\"60 \" dirEnd=\"120 \" dirStart=\"60 \" "
@@ -221,7 +221,7 @@ TEST(G2X, WritesAnUnknownPointCodeAsTheKindBeforeIt) {
 
 TEST(G2X, TakesTheRadiusOfAnExitSpiralFromTheElementAfterItUnlessAStraightFollows) {
     WorkFolder temp;
-    WriteFile(temp / "tmp.gec", WorkFile({"TF 0+000.000 1000.000 1000.000 0.000", "TC 0+100.000 1000.000 1100.000 100.000",
+    writeFile(temp / "tmp.gec", workFile({"TF 0+000.000 1000.000 1000.000 0.000", "TC 0+100.000 1000.000 1100.000 100.000",
                                           "CS 0+150.000 1020.000 1145.000 20.000 44.721 ORTA",
                                           "TC 0+170.000 1030.000 1162.000 -300.000",
                                           "PE 0+200.000 1040.000 1190.000 0.000"}));
@@ -232,7 +232,7 @@ TEST(G2X, TakesTheRadiusOfAnExitSpiralFromTheElementAfterItUnlessAStraightFollow
 
 TEST(G2X, EscapesTextFromTheWorkFileInsideMarkup) {
     WorkFolder temp;
-    WriteFile(temp / "tmp.gec", WorkFile({"TF 0+000.000 100.000 100.000 0.000", "PE 0+100.000 200.000 100.000 0.000"}) +
+    writeFile(temp / "tmp.gec", workFile({"TF 0+000.000 100.000 100.000 0.000", "PE 0+100.000 200.000 100.000 0.000"}) +
                                     "// Vertical //\r\n{\r\n0+000.000 100.000 0.000 0.000 MENE\r\n"
                                     "0+050.000 101.000 20<&> 3.000 MENE\r\n0+100.000 102.000 0.000 0.000 MENE\r\n}\r\n");
     const std::string document = G2X(temp.path(), {});

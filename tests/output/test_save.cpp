@@ -14,20 +14,20 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::ThrowsMessage;
-using test::FileBytes;
+using test::fileBytes;
 using test::WorkFolder;
 
 namespace fs = std::filesystem;
 
 // aln.gsi with its header and `count` straight records at stations 1, 2, 3 ...
-std::vector<std::string> AlignmentRecords(int count) {
-    std::vector<std::string> records{GsiAlignmentHeader()};
+std::vector<std::string> alignmentRecords(int count) {
+    std::vector<std::string> records{gsiAlignmentHeader()};
     for (int i = 1; i <= count; ++i)
-        records.push_back(GsiStraightRecord(std::to_string(i), "0", "0"));
+        records.push_back(gsiStraightRecord(std::to_string(i), "0", "0"));
     return records;
 }
 
-std::vector<std::string> Slice(const std::vector<std::string>& records, int from, int to) {
+std::vector<std::string> slice(const std::vector<std::string>& records, int from, int to) {
     std::vector<std::string> part{records.front()};
     part.insert(part.end(), records.begin() + from, records.begin() + to);
     return part;
@@ -49,15 +49,15 @@ TEST(SaveResults, SplitsGsiFilesIntoPartsOfAtMost91Records) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFolder temp, target;
-        const std::vector<std::string> records = AlignmentRecords(c.records);
-        SaveLines(temp / "aln.gsi", records);
-        const std::vector<fs::path> written = SaveResults("", target / "proje.xml", temp.path());
+        const std::vector<std::string> records = alignmentRecords(c.records);
+        saveLines(temp / "aln.gsi", records);
+        const std::vector<fs::path> written = saveResults("", target / "proje.xml", temp.path());
 
         ASSERT_EQ(written.size(), 1 + c.parts.size());
         for (std::size_t n = 0; n < c.parts.size(); ++n) {
             const fs::path part = target / ("aln_" + std::to_string(n + 1) + "proje.gsi");
             EXPECT_EQ(written[1 + n], part);
-            EXPECT_EQ(FileBytes(part), JoinLines(Slice(records, c.parts[n].first, c.parts[n].second)));
+            EXPECT_EQ(fileBytes(part), joinLines(slice(records, c.parts[n].first, c.parts[n].second)));
         }
         EXPECT_FALSE(fs::exists(target / ("aln_" + std::to_string(c.parts.size() + 1) + "proje.gsi")));
         EXPECT_FALSE(fs::exists(temp / "aln.gsi"));
@@ -66,24 +66,24 @@ TEST(SaveResults, SplitsGsiFilesIntoPartsOfAtMost91Records) {
 
 TEST(SaveResults, GivesTransitionsNextToACounterClockwiseCurveItsSign) {
     WorkFolder temp, target;
-    SaveLines(temp / "aln.gsi",
-              {GsiAlignmentHeader(), GsiStraightRecord("0", "0", "0"),
-               GsiEntryTransitionRecord("100", "60", "1", "2"), GsiCurveRecord("160", "-250", "1", "2"),
-               GsiExitTransitionRecord("200", "60", "1", "2"), GsiEntryTransitionRecord("300", "60", "1", "2"),
-               GsiCurveRecord("360", "250", "1", "2"), GsiExitTransitionRecord("400", "60", "1", "2"),
-               GsiEntryTransitionRecord("500", "60", "1", "2"), GsiStraightRecord("560", "0", "0"),
-               GsiCurveRecord("600", "-300", "1", "2"), GsiStraightRecord("700", "0", "0"),
-               GsiEndOfAlignmentRecord("800", "0", "0")});
-    SaveResults("", target / "proje.xml", temp.path());
-    EXPECT_THAT(ReadTextLines(target / "aln_1proje.gsi"),
-                ElementsAre(GsiAlignmentHeader(), GsiStraightRecord("0", "0", "0"),
-                            GsiEntryTransitionRecord("100", "-60", "1", "2"), GsiCurveRecord("160", "-250", "1", "2"),
-                            GsiExitTransitionRecord("200", "-60", "1", "2"),
-                            GsiEntryTransitionRecord("300", "60", "1", "2"), GsiCurveRecord("360", "250", "1", "2"),
-                            GsiExitTransitionRecord("400", "60", "1", "2"),
-                            GsiEntryTransitionRecord("500", "60", "1", "2"), GsiStraightRecord("560", "0", "0"),
-                            GsiCurveRecord("600", "-300", "1", "2"), GsiStraightRecord("700", "0", "0"),
-                            GsiEndOfAlignmentRecord("800", "0", "0")));
+    saveLines(temp / "aln.gsi",
+              {gsiAlignmentHeader(), gsiStraightRecord("0", "0", "0"),
+               gsiEntryTransitionRecord("100", "60", "1", "2"), gsiCurveRecord("160", "-250", "1", "2"),
+               gsiExitTransitionRecord("200", "60", "1", "2"), gsiEntryTransitionRecord("300", "60", "1", "2"),
+               gsiCurveRecord("360", "250", "1", "2"), gsiExitTransitionRecord("400", "60", "1", "2"),
+               gsiEntryTransitionRecord("500", "60", "1", "2"), gsiStraightRecord("560", "0", "0"),
+               gsiCurveRecord("600", "-300", "1", "2"), gsiStraightRecord("700", "0", "0"),
+               gsiEndOfAlignmentRecord("800", "0", "0")});
+    saveResults("", target / "proje.xml", temp.path());
+    EXPECT_THAT(readTextLines(target / "aln_1proje.gsi"),
+                ElementsAre(gsiAlignmentHeader(), gsiStraightRecord("0", "0", "0"),
+                            gsiEntryTransitionRecord("100", "-60", "1", "2"), gsiCurveRecord("160", "-250", "1", "2"),
+                            gsiExitTransitionRecord("200", "-60", "1", "2"),
+                            gsiEntryTransitionRecord("300", "60", "1", "2"), gsiCurveRecord("360", "250", "1", "2"),
+                            gsiExitTransitionRecord("400", "60", "1", "2"),
+                            gsiEntryTransitionRecord("500", "60", "1", "2"), gsiStraightRecord("560", "0", "0"),
+                            gsiCurveRecord("600", "-300", "1", "2"), gsiStraightRecord("700", "0", "0"),
+                            gsiEndOfAlignmentRecord("800", "0", "0")));
 }
 
 TEST(SaveResults, SavesACleanedCopyOfTheWorkFile) {
@@ -91,13 +91,13 @@ TEST(SaveResults, SavesACleanedCopyOfTheWorkFile) {
     const std::string element = "  TF      0+000.000        100.000        100.000          0.000";
     const std::string spiral = "  TS      0+100.000       1000.000       1100.000        100.000        223.607 ORTA";
     const std::string point = "0+000.000        100.000          0.000          0.000 MENE";
-    WriteFile(temp / "tmp.gec", JoinLines({"// Horizontal  //", "{", element, spiral, "}", "// Vertical //", "{", point,
+    writeFile(temp / "tmp.gec", joinLines({"// Horizontal  //", "{", element, spiral, "}", "// Vertical //", "{", point,
                                            "0+150.000        107.500          0.000          0.000 G\xDDR\xDD\xDE",
                                            "0+250.000        109.500          0.000          0.000 \xC7IKI\xDE",
                                            "ORTA and MENE: the later test cuts to forty characters, not 64",
                                            "G\xDDR\xDD wins over ORTA", "}"}));
-    SaveResults("", target / "proje.xml", temp.path());
-    EXPECT_THAT(ReadTextLines(target / "proje.gec"),
+    saveResults("", target / "proje.xml", temp.path());
+    EXPECT_THAT(readTextLines(target / "proje.gec"),
                 ElementsAre("// Horizontal  //", "{", element, spiral.substr(0, 64), "}", "// Vertical //", "{",
                             point.substr(0, 40), "ORTA and MENE: the later test cuts to fo", "}"));
     EXPECT_TRUE(fs::exists(temp / "tmp.gec"));
@@ -107,15 +107,15 @@ TEST(SaveResults, NamesEveryFileAfterTheChosenName) {
     WorkFolder temp, target;
     fs::create_directory(target / "site.xml.d");
     const fs::path chosen = target / "site.xml.d" / "Road.XML";
-    WriteFile(temp / "tmp.gec", "// Horizontal  //\r\n");
-    SaveLines(temp / "aln.gsi", AlignmentRecords(1));
-    SaveLines(temp / "prf.gsi", {GsiProfileHeader()});
-    SaveLines(temp / "crs.gsi", {GsiCrossSectionHeader()});
+    writeFile(temp / "tmp.gec", "// Horizontal  //\r\n");
+    saveLines(temp / "aln.gsi", alignmentRecords(1));
+    saveLines(temp / "prf.gsi", {gsiProfileHeader()});
+    saveLines(temp / "crs.gsi", {gsiCrossSectionHeader()});
     // The document is saved as UTF-8, every line ended by CR LF.
-    EXPECT_THAT(SaveResults("<a>\xDE\xFD\n</a>", chosen, temp.path()),
+    EXPECT_THAT(saveResults("<a>\xDE\xFD\n</a>", chosen, temp.path()),
                 ElementsAre(chosen, target / "site.xml.d" / "Road.gec", target / "site.xml.d" / "aln_1Road.gsi",
                             target / "site.xml.d" / "prf_1Road.gsi"));
-    EXPECT_EQ(FileBytes(chosen), "<a>\xC5\x9E\xC4\xB1\r\n</a>\r\n");
+    EXPECT_EQ(fileBytes(chosen), "<a>\xC5\x9E\xC4\xB1\r\n</a>\r\n");
     for (const char* name : {"aln.gsi", "prf.gsi", "crs.gsi"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(fs::exists(temp / name));
@@ -124,19 +124,19 @@ TEST(SaveResults, NamesEveryFileAfterTheChosenName) {
 
 TEST(SaveResults, NeverReplacesTheDocumentWithTheWorkFileCopy) {
     WorkFolder temp, target;
-    WriteFile(temp / "tmp.gec", "// Horizontal  //\r\n");
-    SaveResults("<LandXML/>\r\n", target / "proje.txt", temp.path());
-    EXPECT_EQ(FileBytes(target / "proje.txt"), "<LandXML/>\r\n");
-    EXPECT_EQ(FileBytes(target / "proje.txt.gec"), "// Horizontal  //\r\n");
+    writeFile(temp / "tmp.gec", "// Horizontal  //\r\n");
+    saveResults("<LandXML/>\r\n", target / "proje.txt", temp.path());
+    EXPECT_EQ(fileBytes(target / "proje.txt"), "<LandXML/>\r\n");
+    EXPECT_EQ(fileBytes(target / "proje.txt.gec"), "// Horizontal  //\r\n");
 }
 
 TEST(SaveResults, StopsAtAFileThatCannotBeWrittenAndKeepsWhatWasWritten) {
     WorkFolder temp, target;
-    WriteFile(temp / "tmp.gec", "// Horizontal  //\r\n");
-    SaveLines(temp / "aln.gsi", AlignmentRecords(1));
-    SaveLines(temp / "prf.gsi", {GsiProfileHeader()});
+    writeFile(temp / "tmp.gec", "// Horizontal  //\r\n");
+    saveLines(temp / "aln.gsi", alignmentRecords(1));
+    saveLines(temp / "prf.gsi", {gsiProfileHeader()});
     fs::create_directory(target / "aln_1proje.gsi"); // a folder where the first part should go
-    EXPECT_THAT([&] { SaveResults("<LandXML/>\r\n", target / "proje.xml", temp.path()); },
+    EXPECT_THAT([&] { saveResults("<LandXML/>\r\n", target / "proje.xml", temp.path()); },
                 ThrowsMessage<Error>(HasSubstr("aln_1proje.gsi")));
     EXPECT_TRUE(fs::exists(target / "proje.xml"));
     EXPECT_TRUE(fs::exists(target / "proje.gec"));

@@ -23,12 +23,12 @@ using test::WorkFolder;
 const std::filesystem::path kSchema = std::filesystem::path(VELKOR_SCHEMA_DIR) / "LandXML-1.0.xsd";
 
 // Empty when the document validates, else xmllint's messages.
-std::string SchemaErrors(const std::string& document, const WorkFolder& temp) {
+std::string schemaErrors(const std::string& document, const WorkFolder& temp) {
     const std::filesystem::path file = temp / "document.xml";
-    WriteFile(file, Cp1254ToUtf8(document));
+    writeFile(file, cp1254ToUtf8(document));
     const std::string command =
         "xmllint --noout --schema '" + kSchema.string() + "' '" + file.string() + "' 2>" + (temp / "log").string();
-    return std::system(command.c_str()) == 0 ? "" : JoinLines(ReadTextLines(temp / "log"));
+    return std::system(command.c_str()) == 0 ? "" : joinLines(readTextLines(temp / "log"));
 }
 
 class LandXmlSchema : public ::testing::Test {
@@ -43,37 +43,37 @@ protected:
 
 TEST_F(LandXmlSchema, ExampleRoadDocumentIsValid) {
     WorkFolder temp;
-    const std::string document = test::ExampleRoadDocument(temp);
+    const std::string document = test::exampleRoadDocument(temp);
     if (document.empty())
         GTEST_SKIP() << "the example road reports are not in " << VELKOR_EXAMPLES;
-    EXPECT_EQ(SchemaErrors(document, temp), "");
+    EXPECT_EQ(schemaErrors(document, temp), "");
 }
 
 TEST_F(LandXmlSchema, DocumentsWithEveryElementKindAreValid) {
     for (const char* name : {"curve_left.gec", "spirals_left.gec", "profile.gec"}) {
         SCOPED_TRACE(name);
         WorkFolder temp;
-        std::filesystem::copy_file(test::OutputFixture(name), temp / "tmp.gec");
-        EXPECT_EQ(SchemaErrors(G2X(temp.path(), {}), temp), "");
+        std::filesystem::copy_file(test::outputFixture(name), temp / "tmp.gec");
+        EXPECT_EQ(schemaErrors(G2X(temp.path(), {}), temp), "");
     }
 }
 
 // The document with cross sections, a surface and slope-plan alignments: every optional part made
 // from the given inputs, as the conversion does with all three options ticked.
-std::string DocumentWithEveryPart(const WorkFolder& temp, const std::filesystem::path& crossSections,
+std::string documentWithEveryPart(const WorkFolder& temp, const std::filesystem::path& crossSections,
                                   const std::filesystem::path& terrain, const std::filesystem::path& slopePlan) {
     const std::filesystem::path examples = VELKOR_EXAMPLES;
-    ConvertReports(examples / "road-horizontal.cks", examples / "road-vertical.cks", temp.path());
-    WriteCrossSections(crossSections, temp.path());
-    WriteSurface(ReadTerrainModel(terrain), temp.path());
-    WriteSlopePlan(ReadSlopePlan(slopePlan), temp.path());
+    convertReports(examples / "road-horizontal.cks", examples / "road-vertical.cks", temp.path());
+    writeCrossSections(crossSections, temp.path());
+    writeSurface(readTerrainModel(terrain), temp.path());
+    writeSlopePlan(readSlopePlan(slopePlan), temp.path());
     return G2X(temp.path(), {true, true, true});
 }
 
 // The complaints the document's layout forces: text inside the vertex Feature elements, the surfaces
 // inside the first alignment, the n attribute of F, and empty CrossSects, PntList2D and Pnts elements
 // for empty inputs. Returns the lines of `errors` that are none of these.
-std::vector<std::string> UnexpectedComplaints(const std::string& errors) {
+std::vector<std::string> unexpectedComplaints(const std::string& errors) {
     const std::string element = "Element '\\{http://www\\.landxml\\.org/schema/LandXML-1\\.0\\}";
     const std::regex allowed[] = {
         std::regex(element + "Feature': Character content other than whitespace is not allowed"),
@@ -84,7 +84,7 @@ std::vector<std::string> UnexpectedComplaints(const std::string& errors) {
         std::regex("fails to validate$"),
     };
     std::vector<std::string> unexpected;
-    for (const std::string& line : SplitLines(errors)) {
+    for (const std::string& line : splitLines(errors)) {
         bool known = false;
         for (const auto& pattern : allowed)
             known = known || std::regex_search(line, pattern);
@@ -100,20 +100,20 @@ TEST_F(LandXmlSchema, DocumentWithEveryPartHasOnlyTheComplaintsItsLayoutForces) 
         GTEST_SKIP() << "the example road is not in " << VELKOR_EXAMPLES;
     {
         WorkFolder temp;
-        const std::string document = DocumentWithEveryPart(temp, examples / "cross-sections.kse",
+        const std::string document = documentWithEveryPart(temp, examples / "cross-sections.kse",
                                                            examples / "terrain.ncz", examples / "slope-plan.ncz");
-        const std::string errors = SchemaErrors(document, temp);
+        const std::string errors = schemaErrors(document, temp);
         EXPECT_NE(errors, "") << "the surfaces inside the alignment should be reported";
-        EXPECT_EQ(UnexpectedComplaints(errors), std::vector<std::string>{});
+        EXPECT_EQ(unexpectedComplaints(errors), std::vector<std::string>{});
     }
     {
         SCOPED_TRACE("empty inputs");
         WorkFolder temp;
-        WriteFile(temp / "empty.kse", "");
-        WriteFile(temp / "empty.ncz", "");
+        writeFile(temp / "empty.kse", "");
+        writeFile(temp / "empty.ncz", "");
         const std::string document =
-            DocumentWithEveryPart(temp, temp / "empty.kse", temp / "empty.ncz", temp / "empty.ncz");
-        EXPECT_EQ(UnexpectedComplaints(SchemaErrors(document, temp)), std::vector<std::string>{});
+            documentWithEveryPart(temp, temp / "empty.kse", temp / "empty.ncz", temp / "empty.ncz");
+        EXPECT_EQ(unexpectedComplaints(schemaErrors(document, temp)), std::vector<std::string>{});
     }
 }
 

@@ -27,15 +27,15 @@ TEST(SlopePlanText, AxisAndOnePolyline) {
     plan.LB0 = {{"K_EKS", "500100.000 4400200.000 95.500"}};
     plan.LB = {{"K_SEV", "S<1>&", {"0.000 0.000 10.000", "0.000 10.000 11.000", "20.000 10.000 12.500",
                                     "20.000 -20.000 9.000"}}};
-    EXPECT_EQ(SlopePlanText(plan), test::FileBytes(kFixtures / "slope_plan_axis_and_line.xml"));
+    EXPECT_EQ(slopePlanText(plan), test::fileBytes(kFixtures / "slope_plan_axis_and_line.xml"));
 }
 
-TEST(SlopePlanText, EmptyPlanGivesEmptyText) { EXPECT_EQ(SlopePlanText({}), ""); }
+TEST(SlopePlanText, EmptyPlanGivesEmptyText) { EXPECT_EQ(slopePlanText({}), ""); }
 
 TEST(SlopePlanText, PolylinesWithoutAxisAndEmptyLabel) {
     SlopePlan plan;
     plan.LB = {{"K_A", "", {"1.000 2.000 3.000", "1.000 2.000 4.000"}}, {"K_B", "B", {"0.000 0.000 0.000", "3.000 4.000 0.000"}}};
-    const std::string text = SlopePlanText(plan);
+    const std::string text = slopePlanText(plan);
     EXPECT_EQ(text.rfind("\t\t<Alignment name=\"\" length=\"0.000000\" staStart=\"0.000000\">\r\n", 0), 0u) << text;
     // Two equal vertices: direction 0 and length 0.
     EXPECT_THAT(text, HasSubstr("\t\t\t\t<Line dir=\"0.000000\" length=\"0.000\" staStart=\"0.000\">\r\n"));
@@ -58,14 +58,14 @@ TEST(SlopePlanText, DirectionsAndRoundedLengths) {
         SCOPED_TRACE(c.name);
         SlopePlan plan;
         plan.LB = {{"K_", "L", {c.from, c.to}}};
-        EXPECT_THAT(SlopePlanText(plan), HasSubstr(c.line));
+        EXPECT_THAT(slopePlanText(plan), HasSubstr(c.line));
     }
 }
 
 TEST(SlopePlanText, StartAndEndAreNorthingFirstAsWritten) {
     SlopePlan plan;
     plan.LB0 = {{"K_EKS", "500100.250 4400200.125 95.000"}, {"K_EKS", "500110.250 4400200.125 96.000"}};
-    const std::string text = SlopePlanText(plan);
+    const std::string text = slopePlanText(plan);
     EXPECT_THAT(text, HasSubstr("\t\t\t\t\t<Start>4400200.125 500100.250 </Start>\r\n"
                                 "\t\t\t\t\t<End>4400200.125 500110.250 </End>\r\n"));
     EXPECT_THAT(text, HasSubstr("<PVI>10.000 96.000</PVI>"));
@@ -74,29 +74,29 @@ TEST(SlopePlanText, StartAndEndAreNorthingFirstAsWritten) {
 TEST(SlopePlanText, VertexThatIsNotANumberStops) {
     SlopePlan plan;
     plan.LB = {{"K_", "L", {"1.000 NAN 3.000", "1.000 2.000 3.000"}}};
-    EXPECT_THAT([&] { SlopePlanText(plan); },
+    EXPECT_THAT([&] { slopePlanText(plan); },
                 ThrowsMessage<ConversionError>(StrEq("'NAN' is not a valid floating point value")));
 }
 
 TEST(SlopePlanText, CoordinateTooLargeForARoundedDistanceStops) {
     SlopePlan plan;
     plan.LB = {{"K_", "L", {"0.000 0.000 0.000", "1e300 0.000 0.000"}}};
-    EXPECT_THAT([&] { SlopePlanText(plan); }, ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
+    EXPECT_THAT([&] { slopePlanText(plan); }, ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
 }
 
 // Found by the fuzzer: a drawing whose slope line reaches 10^300 and more.
 TEST(WriteSlopePlan, HugeCoordinateStopsWithAnError) {
-    const SlopePlan plan = ReadSlopePlan(kFixtures / "slope_plan_huge_coordinate.ncz");
+    const SlopePlan plan = readSlopePlan(kFixtures / "slope_plan_huge_coordinate.ncz");
     ASSERT_FALSE(plan.LB.empty());
-    EXPECT_THAT([&] { WriteSlopePlan(plan, std::filesystem::temp_directory_path()); },
+    EXPECT_THAT([&] { writeSlopePlan(plan, std::filesystem::temp_directory_path()); },
                 ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
 }
 
 TEST(WriteSlopePlan, ExampleDrawing) {
     const auto folder = std::filesystem::temp_directory_path() / ("velkor_slope_plan_example_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    WriteSlopePlan(ReadSlopePlan(std::filesystem::path(VELKOR_EXAMPLES) / "slope-plan.ncz"), folder);
-    const auto lines = ReadTextLines(folder / "tmps.xml");
+    writeSlopePlan(readSlopePlan(std::filesystem::path(VELKOR_EXAMPLES) / "slope-plan.ncz"), folder);
+    const auto lines = readTextLines(folder / "tmps.xml");
     std::filesystem::remove_all(folder);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "\t\t<Alignment name=\"Ax\" length=\"284.269000\" staStart=\"0.000000\">");

@@ -23,11 +23,11 @@ TEST(SurfaceText, PointsNorthingFirstAndFacesAsMatched) {
                  "    100.000     210.063    12.000,", "12345678.125123456789.5001234567.250,"};
     model.LBU = {"not used", "not used"};
     model.LBE = {"1 2 3", "3 0 4"};
-    EXPECT_EQ(SurfaceText(model), test::FileBytes(kFixtures / "surface_four_points.xml"));
+    EXPECT_EQ(surfaceText(model), test::fileBytes(kFixtures / "surface_four_points.xml"));
 }
 
 TEST(SurfaceText, EmptyModelGivesEmptyElements) {
-    EXPECT_EQ(SurfaceText({}), "\t\t\t<Surfaces>\r\n"
+    EXPECT_EQ(surfaceText({}), "\t\t\t<Surfaces>\r\n"
                                "\t\t\t\t<Surface name=\"1\" desc=\"Proje1\">\r\n"
                                "\t\t\t\t\t<Definition surfType=\"TIN\">\r\n"
                                "\t\t\t\t\t\t<Pnts>\r\n"
@@ -42,7 +42,7 @@ TEST(SurfaceText, EmptyModelGivesEmptyElements) {
 TEST(SurfaceText, NegativeAndNonFiniteCoordinates) {
     TerrainModel model;
     model.LBN = {"     -0.063-12345678.125    -1.500,", "        NAN        -INF       INF,"};
-    const std::string text = SurfaceText(model);
+    const std::string text = surfaceText(model);
     EXPECT_NE(text.find("<P id=\"1\">-12345678.125 -0.063 -1.500</P>\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("<P id=\"2\">-INF NAN INF</P>\r\n"), std::string::npos) << text;
 }
@@ -50,9 +50,9 @@ TEST(SurfaceText, NegativeAndNonFiniteCoordinates) {
 TEST(WriteSurface, ExampleTerrain) {
     const auto folder = std::filesystem::temp_directory_path() / ("velkor_surface_example_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const TerrainModel model = ReadTerrainModel(std::filesystem::path(VELKOR_EXAMPLES) / "terrain.ncz");
-    WriteSurface(model, folder);
-    const auto lines = ReadTextLines(folder / "tmpc.xml");
+    const TerrainModel model = readTerrainModel(std::filesystem::path(VELKOR_EXAMPLES) / "terrain.ncz");
+    writeSurface(model, folder);
+    const auto lines = readTextLines(folder / "tmpc.xml");
     std::filesystem::remove_all(folder);
     ASSERT_EQ(lines.size(), 10u + 36 + 50);
     // Point 1 lies at easting 412300, northing 4512800; every corner matches one of the 36 points.

@@ -83,14 +83,14 @@ TEST_F(ReportImport, ClassifiesReportsByTheirThirdLine) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ClassifyReport(c.path), c.kind);
+        EXPECT_EQ(classifyReport(c.path), c.kind);
     }
 }
 
 TEST_F(ReportImport, ClassifyingAShortOrMissingFileIsAnError) {
-    EXPECT_THAT([] { ClassifyReport(kFixtures / "two_lines.cks"); },
+    EXPECT_THAT([] { classifyReport(kFixtures / "two_lines.cks"); },
                 ThrowsMessage<Error>(StrEq("List index out of bounds (2)")));
-    EXPECT_THAT([&] { ClassifyReport(m_temp / "missing.cks"); },
+    EXPECT_THAT([&] { classifyReport(m_temp / "missing.cks"); },
                 ThrowsMessage<Error>(HasSubstr("Cannot open file")));
 }
 
@@ -117,31 +117,31 @@ TEST_F(ReportImport, DocumentPathChangesCksInTheFileNameOnly) {
 
 TEST_F(ReportImport, HorizontalReportThroughItsFixture) {
     const fs::path report = kFixtures / "straight_only.cks";
-    EXPECT_EQ(ConvertReports(report, "", m_temp), kFixtures / "straight_only.gec");
-    EXPECT_EQ(test::FileBytes(workFile()), crlf(kStraightSection));
-    EXPECT_EQ(test::FileBytes(reportCopy()), test::FileBytes(report));
+    EXPECT_EQ(convertReports(report, "", m_temp), kFixtures / "straight_only.gec");
+    EXPECT_EQ(test::fileBytes(workFile()), crlf(kStraightSection));
+    EXPECT_EQ(test::fileBytes(reportCopy()), test::fileBytes(report));
 }
 
 TEST_F(ReportImport, VerticalReportThroughItsFixture) {
     const fs::path report = kFixtures / "vertical_one_curve.cks";
-    EXPECT_EQ(ConvertReports("", report, m_temp), fs::path());
-    EXPECT_EQ(test::FileBytes(workFile()), crlf(kOneCurveSection));
-    EXPECT_EQ(test::FileBytes(reportCopy()), test::FileBytes(report));
+    EXPECT_EQ(convertReports("", report, m_temp), fs::path());
+    EXPECT_EQ(test::fileBytes(workFile()), crlf(kOneCurveSection));
+    EXPECT_EQ(test::fileBytes(reportCopy()), test::fileBytes(report));
 }
 
 TEST_F(ReportImport, BothReportsGiveBothSectionsAndLeaveTheVerticalCopy) {
-    ConvertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_one_curve.cks", m_temp);
+    convertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_one_curve.cks", m_temp);
     std::vector<std::string> expected = kStraightSection;
     expected.insert(expected.end(), kOneCurveSection.begin(), kOneCurveSection.end());
-    EXPECT_EQ(test::FileBytes(workFile()), crlf(expected));
-    EXPECT_EQ(test::FileBytes(reportCopy()), test::FileBytes(kFixtures / "vertical_one_curve.cks"));
+    EXPECT_EQ(test::fileBytes(workFile()), crlf(expected));
+    EXPECT_EQ(test::fileBytes(reportCopy()), test::fileBytes(kFixtures / "vertical_one_curve.cks"));
 }
 
 TEST_F(ReportImport, ExampleRoadGivesTheHandBuiltWorkFile) {
     const fs::path document =
-        ConvertReports(kExamples / "road-horizontal.cks", kExamples / "road-vertical.cks", m_temp);
+        convertReports(kExamples / "road-horizontal.cks", kExamples / "road-vertical.cks", m_temp);
     EXPECT_EQ(document, kExamples / "road-horizontal.gec");
-    EXPECT_EQ(test::FileBytes(workFile()), test::FileBytes(kFixtures / "road_example.gec"));
+    EXPECT_EQ(test::fileBytes(workFile()), test::fileBytes(kFixtures / "road_example.gec"));
 }
 
 TEST_F(ReportImport, FailingElementRowLeavesTheLinesWrittenBeforeIt) {
@@ -170,20 +170,20 @@ TEST_F(ReportImport, FailingElementRowLeavesTheLinesWrittenBeforeIt) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_THAT(
-            [&] { ConvertReports(kFixtures / c.report, kFixtures / "vertical_one_curve.cks", m_temp); },
+            [&] { convertReports(kFixtures / c.report, kFixtures / "vertical_one_curve.cks", m_temp); },
             ThrowsMessage<ConversionError>(StrEq(c.message)));
-        EXPECT_EQ(test::FileBytes(workFile()), crlf(c.workFile));
-        EXPECT_EQ(test::FileBytes(reportCopy()), test::FileBytes(kFixtures / c.report));
+        EXPECT_EQ(test::fileBytes(workFile()), crlf(c.workFile));
+        EXPECT_EQ(test::fileBytes(reportCopy()), test::fileBytes(kFixtures / c.report));
     }
 }
 
 TEST_F(ReportImport, FailingVerticalReportLeavesTheHorizontalSection) {
     EXPECT_THAT(
         [&] {
-            ConvertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_bad_station.cks", m_temp);
+            convertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_bad_station.cks", m_temp);
         },
         ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));
-    EXPECT_EQ(test::FileBytes(workFile()), crlf(kStraightSection));
+    EXPECT_EQ(test::fileBytes(workFile()), crlf(kStraightSection));
 }
 
 TEST_F(ReportImport, ReportWithoutElementTableWritesNoHorizontalSection) {
@@ -199,45 +199,45 @@ TEST_F(ReportImport, ReportWithoutElementTableWritesNoHorizontalSection) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         writeBytes(workFile(), "earlier run\r\n");
-        EXPECT_EQ(ConvertReports(c.report, "", m_temp), gecDocumentPath(c.report));
-        EXPECT_EQ(test::FileBytes(workFile()), "earlier run\r\n");
+        EXPECT_EQ(convertReports(c.report, "", m_temp), gecDocumentPath(c.report));
+        EXPECT_EQ(test::fileBytes(workFile()), "earlier run\r\n");
 
-        ConvertReports(c.report, kFixtures / "vertical_one_curve.cks", m_temp);
-        EXPECT_EQ(test::FileBytes(workFile()), crlf(kOneCurveSection));
+        convertReports(c.report, kFixtures / "vertical_one_curve.cks", m_temp);
+        EXPECT_EQ(test::fileBytes(workFile()), crlf(kOneCurveSection));
     }
 }
 
 TEST_F(ReportImport, EarlierReportCopyIsRemovedBeforeCopying) {
     // A stale copy of an element table must not be read in place of a report that cannot be copied.
-    writeBytes(reportCopy(), test::FileBytes(kFixtures / "straight_only.cks"));
+    writeBytes(reportCopy(), test::fileBytes(kFixtures / "straight_only.cks"));
     writeBytes(workFile(), "earlier run\r\n");
-    ConvertReports("/nonexistent/velkor/road.cks", "", m_temp);
+    convertReports("/nonexistent/velkor/road.cks", "", m_temp);
     EXPECT_FALSE(fs::exists(reportCopy()));
-    EXPECT_EQ(test::FileBytes(workFile()), "earlier run\r\n");
+    EXPECT_EQ(test::fileBytes(workFile()), "earlier run\r\n");
 }
 
 TEST_F(ReportImport, MissingVerticalReportGivesAnEmptyVerticalSection) {
-    ConvertReports(kFixtures / "straight_only.cks", "/nonexistent/velkor/profile.cks", m_temp);
+    convertReports(kFixtures / "straight_only.cks", "/nonexistent/velkor/profile.cks", m_temp);
     std::vector<std::string> expected = kStraightSection;
     expected.insert(expected.end(), {"// Vertical //", "{", "}"});
-    EXPECT_EQ(test::FileBytes(workFile()), crlf(expected));
+    EXPECT_EQ(test::fileBytes(workFile()), crlf(expected));
 }
 
 TEST_F(ReportImport, NoReportsLeaveTheWorkFileAlone) {
     writeBytes(workFile(), "earlier run\r\n");
-    EXPECT_EQ(ConvertReports("", "", m_temp), fs::path());
-    EXPECT_EQ(test::FileBytes(workFile()), "earlier run\r\n");
+    EXPECT_EQ(convertReports("", "", m_temp), fs::path());
+    EXPECT_EQ(test::fileBytes(workFile()), "earlier run\r\n");
 }
 
 TEST_F(ReportImport, UnwritableWorkFileIsReported) {
     fs::create_directories(workFile()); // a folder where the work file should go
-    EXPECT_THAT([&] { ConvertReports(kFixtures / "straight_only.cks", "", m_temp); },
+    EXPECT_THAT([&] { convertReports(kFixtures / "straight_only.cks", "", m_temp); },
                 ThrowsMessage<Error>(HasSubstr("Cannot create file")));
 }
 
 TEST_F(ReportImport, FailingRowIsReportedAlsoWhenTheWorkFileCannotBeWritten) {
     fs::create_directories(workFile());
-    EXPECT_THAT([&] { ConvertReports(kFixtures / "bad_station_third_row.cks", "", m_temp); },
+    EXPECT_THAT([&] { convertReports(kFixtures / "bad_station_third_row.cks", "", m_temp); },
                 ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));
 }
 

@@ -69,8 +69,8 @@ TEST(WorkFile, FieldsThatFillTheColumnKeepABlankBeforeThem) {
                             "    4421950.200"
                             "         60.000");
         for (const char* field : {"TSX", "123+456.789", c.y, "4421950.200", "60.000"})
-            EXPECT_EQ(NextField(line), field);
-        EXPECT_EQ(NextField(line), "");
+            EXPECT_EQ(nextField(line), field);
+        EXPECT_EQ(nextField(line), "");
     }
 }
 
@@ -79,7 +79,7 @@ TEST(WorkFile, LongVerticalFieldsStaySplittable) {
         verticalLine("0+200.000", "1234567890.12345", "100.000", "-2500.000", kProfilePointMarker);
     EXPECT_EQ(line, "0+200.000 1234567890.12345        100.000      -2500.000 MENE");
     for (const char* field : {"0+200.000", "1234567890.12345", "100.000", "-2500.000", "MENE"})
-        EXPECT_EQ(NextField(line), field);
+        EXPECT_EQ(nextField(line), field);
 }
 
 } // namespace

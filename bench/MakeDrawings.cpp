@@ -29,9 +29,9 @@ std::string terrainExample() {
     };
     for (int j = 0; j < 6; ++j)
         for (int i = 0; i < 6; ++i)
-            writer.Point(at(i, j), 3, (i + j) % 4 == 0 ? 22 : 21);
+            writer.point(at(i, j), 3, (i + j) % 4 == 0 ? 22 : 21);
     writer.polyline("YOL", {at(0, 0), at(5, 5)}, false, 9);
-    writer.sectionStart().Point({1, 1, 1}, 3).sectionEnd();
+    writer.sectionStart().point({1, 1, 1}, 3).sectionEnd();
     writer.entity(5, at(2, 2), 9, "KM 0+000");
     for (int j = 0; j < 5; ++j)
         for (int i = 0; i < 5; ++i) {
@@ -47,56 +47,56 @@ std::string slopePlanExample() {
     writer.layer(0, "0").layer(1, "K_EKS").layer(2, "K_SEV_SOL").layer(3, "K_SEV_SAG").layer(4, "ZEMIN");
     writer.layer(5, "k_eks").layer(6, "K_SEV_K_EKS").layer(7, "K_EKS_YARDIM");
     for (int i = 0; i < 5; ++i)
-        writer.Point({500100.0 + 25.0 * i, 4400200.0 + 20.0 * i, 95.5 + 0.4 * i}, 1);
-    writer.Point({500300.0, 4400400.0, 97.25}, 7);
+        writer.point({500100.0 + 25.0 * i, 4400200.0 + 20.0 * i, 95.5 + 0.4 * i}, 1);
+    writer.point({500300.0, 4400400.0, 97.25}, 7);
     writer.polyline(" SEV-SOL 1 ", {{500090, 4400212, 96.1}, {500114, 4400232.5, 96.35},
                                     {500140.25, 4400251, 96.8}}, false, 2);
     writer.polyline("SEV-SAG 1", {{500110, 4400188, 94.9}, {500136, 4400207.75, 95.2}}, false, 3, 22);
     writer.polyline("SEV <2> & 3", {{500160, 4400240, 97}, {500180, 4400256, 97.5}, {500200, 4400270, 98}},
                     false, 2);
     // Ignored: a point on a slope layer, lower-case axis layer, closed line, single vertex, other layers.
-    writer.Point({500000, 4400000, 90}, 2).Point({500001, 4400001, 90}, 5);
+    writer.point({500000, 4400000, 90}, 2).point({500001, 4400001, 90}, 5);
     writer.polyline("KAPALI", {{1, 1, 1}, {2, 1, 1}, {2, 2, 1}}, true, 2);
     writer.polyline("TEK", {{3, 3, 3}}, false, 3);
     writer.polyline("ZEMIN", {{4, 4, 4}, {5, 5, 5}}, false, 4);
     writer.polyline("EKSEN", {{6, 6, 6}, {7, 7, 7}}, false, 1);
     writer.polyline("KARISIK", {{8, 8, 8}, {9, 9, 9}}, false, 6);
     writer.triangle({1, 1, 1}, {2, 1, 1}, {1, 2, 1}, 1);
-    writer.sectionStart().Point({10, 10, 10}, 1).sectionEnd();
+    writer.sectionStart().point({10, 10, 10}, 1).sectionEnd();
     return writer.bytes();
 }
 
 std::string threePoints() {
     NczWriter writer = NczWriter::withoutLayerTable();
-    writer.Point({100, 200, 10}).Point({110, 200, 11}).Point({100, 210, 12});
+    writer.point({100, 200, 10}).point({110, 200, 11}).point({100, 210, 12});
     writer.triangle({100, 200, 10}, {110, 200, 11}, {100, 210, 12});
     return writer.bytes();
 }
 
 std::string truncatedEntity() {
     NczWriter writer = NczWriter::withoutLayerTable();
-    writer.Point({1, 2, 3}).triangle({1, 2, 3}, {4, 5, 6}, {7, 8, 9}).Point({4, 5, 6});
+    writer.point({1, 2, 3}).triangle({1, 2, 3}, {4, 5, 6}, {7, 8, 9}).point({4, 5, 6});
     const std::string bytes = writer.bytes();
     return bytes.substr(0, bytes.size() - 60);
 }
 
 std::string withRecord(std::uint8_t type, std::int32_t length) {
     NczWriter writer = NczWriter::withoutLayerTable();
-    writer.Point({1, 2, 3}).record(type, "", length).Point({4, 5, 6}).triangle({1, 2, 3}, {4, 5, 6}, {7, 8, 9});
+    writer.point({1, 2, 3}).record(type, "", length).point({4, 5, 6}).triangle({1, 2, 3}, {4, 5, 6}, {7, 8, 9});
     return writer.bytes();
 }
 
 std::string sectionSkipped() {
     NczWriter writer = NczWriter::withoutLayerTable();
-    writer.Point({1, 2, 3}).sectionStart().Point({4, 5, 6}).triangle({1, 2, 3}, {4, 5, 6}, {7, 8, 9});
-    writer.record(16, "", 77).Point({7, 8, 9});
+    writer.point({1, 2, 3}).sectionStart().point({4, 5, 6}).triangle({1, 2, 3}, {4, 5, 6}, {7, 8, 9});
+    writer.record(16, "", 77).point({7, 8, 9});
     return writer.bytes();
 }
 
 std::string headerLongerThanArea() {
     NczWriter writer;
     writer.headerBodySize = 9000;
-    writer.layer(0, "ZEMIN").Point({1, 2, 3});
+    writer.layer(0, "ZEMIN").point({1, 2, 3});
     return writer.bytes();
 }
 

@@ -44,7 +44,7 @@ std::filesystem::path gridDrawing(int side) {
     writer.clearEntities();
     for (int j = 0; j < side; ++j) {
         for (int i = 0; i < side; ++i)
-            writer.Point(gridVertex(i, j));
+            writer.point(gridVertex(i, j));
         out << writer.entityBytes();
         writer.clearEntities();
     }

@@ -2,18 +2,18 @@
 // LandXML 1.0 document with its GSI-16 road files, without the desktop program.
 
 #include "common/Error.h"
+#include "common/FileLock.h"
+#include "common/SignalCleanup.h"
 #include "common/TextFile.h"
-#include "drawing/SlopePlanReader.h"
-#include "drawing/TerrainReader.h"
-#include "output/CrossSections.h"
-#include "output/G2X.h"
+#include "common/Version.h"
+#include "output/Conversion.h"
 #include "output/Save.h"
-#include "output/SlopePlanOutput.h"
-#include "output/SurfaceOutput.h"
-#include "reports/ReportImport.h"
 
-#include <cstdint>
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -27,128 +27,87 @@ using namespace velkor;
 
 namespace {
 
-const char* const kUsage =
-    "Usage: velkor-convert HORIZONTAL.cks [VERTICAL.cks] [-o OUT.xml] [options]\n"
-    "Converts NetCAD road-design reports into a LandXML 1.0 document, the cleaned work file (.gec)\n"
-    "and the GSI-16 road files (aln_N*.gsi, prf_N*.gsi) beside it.\n"
-    "\n"
-    "  -o, --output FILE          the LandXML document to write (default: the horizontal report's\n"
-    "                             name with .xml)\n"
-    "      --cross-sections FILE  add the cross sections of a NetCAD .kse/.ksp file\n"
-    "      --terrain FILE         add the terrain model of a NetCAD .ncz drawing as a TIN surface\n"
-    "      --slope-plan FILE      add the slope-plan alignments of a NetCAD .ncz drawing\n"
-    "      --temp DIR             use DIR for the work files and leave them there, GSI files before\n"
-    "                             splitting included (default: a new private temporary folder,\n"
-    "                             removed afterwards)\n"
-    "  -h, --help                 show this help\n"
-    "      --version              show the version\n";
-
 struct Arguments {
-    std::vector<fs::path> reports;
+    std::vector<fs::path> inputs;
     fs::path output;
     fs::path temp;
     fs::path crossSections;
     fs::path terrain;
     fs::path slopePlan;
-    bool help = false;
-    bool version = false;
 };
 
-struct UsageError {
-    std::string message;
-};
-
-// Command-line arguments are paths as the system gives them; they are never recoded.
-Arguments parseArguments(int argc, char** argv) {
-    Arguments arguments;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            arguments.reports.emplace_back(argument);
-            continue;
+// Text from input files may hold control bytes; they are shown escaped, never sent to the terminal.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            static const char* const kHex = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else {
+            out += c;
         }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "-h" || argument == "--help") {
-            arguments.help = true;
-            continue;
-        }
-        if (argument == "--version") {
-            arguments.version = true;
-            continue;
-        }
-        std::string name = argument;
-        std::optional<std::string> value;
-        if (const auto equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        fs::path* target = nullptr;
-        if (name == "-o" || name == "--output")
-            target = &arguments.output;
-        else if (name == "--temp")
-            target = &arguments.temp;
-        else if (name == "--cross-sections")
-            target = &arguments.crossSections;
-        else if (name == "--terrain")
-            target = &arguments.terrain;
-        else if (name == "--slope-plan")
-            target = &arguments.slopePlan;
-        else
-            throw UsageError{"unknown option " + argument};
-        if (!value) {
-            if (i + 1 >= argc)
-                throw UsageError{"option " + name + " needs a file name"};
-            value = argv[++i];
-        }
-        if (value->empty())
-            throw UsageError{"option " + name + " needs a file name"};
-        *target = *value;
     }
-    return arguments;
+    return out;
 }
 
-// The horizontal and vertical report, told apart by their content as the report dialog does.
-struct Reports {
-    fs::path horizontal;
-    fs::path vertical;
+// The optional inputs answer the conversion's questions; progress is shown on a terminal only.
+class CommandLineHost : public ConversionHost {
+public:
+    explicit CommandLineHost(const Arguments& arguments) : m_arguments(arguments) {}
+    ~CommandLineHost() override { clearProgress(); }
+
+    std::optional<fs::path> crossSectionFile() override { return m_arguments.crossSections; }
+    std::optional<fs::path> terrainDrawing() override { return m_arguments.terrain; }
+    std::optional<fs::path> slopePlanDrawing() override { return m_arguments.slopePlan; }
+
+    void progress(ConversionStep step, int percent) override {
+        if (!m_terminal)
+            return;
+        const char* what = step == ConversionStep::ReadingTerrain    ? "Okunuyor"
+                           : step == ConversionStep::MatchingTerrain ? "Eşleştiriliyor"
+                                                                     : "Yazılıyor";
+        const std::string text = std::string(what) + " %" + std::to_string(percent);
+        if (text == m_shown)
+            return;
+        m_shown = text;
+        std::cerr << '\r' << text << "\x1b[K" << std::flush;
+    }
+
+    void clearProgress() {
+        if (!m_shown.empty())
+            std::cerr << "\r\x1b[K" << std::flush;
+        m_shown.clear();
+    }
+
+private:
+    const Arguments& m_arguments;
+    const bool m_terminal = isatty(STDERR_FILENO) != 0;
+    std::string m_shown;
 };
 
-Reports classifyReports(const std::vector<fs::path>& paths) {
-    Reports reports;
-    for (const fs::path& path : paths) {
-        const ReportKind kind = classifyReport(path);
-        fs::path& slot = kind == ReportKind::Horizontal ? reports.horizontal : reports.vertical;
-        if (kind == ReportKind::Neither || !slot.empty())
-            throw Error(kOnlyReportsAccepted);
-        slot = path;
-    }
-    if (reports.horizontal.empty())
-        throw Error("Eleman tablosu (yatay güzergah raporu) verilmedi.");
-    return reports;
-}
-
-// The document's default name: the work-file name with ".gec" (any case) replaced by ".xml", in the
-// report's own folder; a name that still lacks ".xml" gets it appended so the report is never replaced.
-fs::path defaultOutput(const fs::path& documentPath) {
-    const std::string name = documentPath.filename().string();
-    std::string renamed = replaceAll(name, ".gec", ".xml", true);
-    if (replaceAll(renamed, ".xml", "", true) == renamed)
-        renamed += ".xml";
-    return documentPath.parent_path() / renamed;
+// The document's default name: the report's name with ".cks" replaced by ".xml" in its own folder; a
+// name that still lacks ".xml" gets it appended.
+fs::path defaultOutput(const fs::path& proposed) {
+    const std::string name = proposed.filename().string();
+    if (replaceAll(name, ".xml", "", true) != name)
+        return proposed;
+    return proposed.parent_path() / (name + ".xml");
 }
 
 // A new owner-only folder below the system's temporary folder, removed when the run ends.
 class PrivateFolder {
 public:
     PrivateFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velkor-XXXXXX").string();
+        std::error_code error;
+        const fs::path system = fs::temp_directory_path(error);
+        std::string pattern = ((error ? fs::path("/tmp") : system) / "velkor-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
-            throw Error("Geçici klasör oluşturulamadı: " + pattern);
+            throw Error("Geçici klasör oluşturulamadı: " + pattern + " (" + std::strerror(errno) + ")");
         m_path = pattern;
+        m_removeOnSignal.emplace(m_path, RemoveOnSignal::Kind::WorkFolder);
     }
     ~PrivateFolder() {
         std::error_code ignored;
@@ -160,108 +119,109 @@ public:
 
 private:
     fs::path m_path;
+    std::optional<RemoveOnSignal> m_removeOnSignal;
 };
 
-// Files of an earlier run in a reused work folder must not slip into this one.
-void removeEarlierWorkFiles(const fs::path& temp) {
-    for (const char* name : {"tmp.gec", "tmp.xml", "tmp1.xml", "tmpc.xml", "tmps.xml", "aln.gsi", "prf.gsi", "crs.gsi"})
-        removeQuietly(temp / name);
-}
+int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkFiles) {
+    const ReportPaths reports = assignReports(arguments.inputs);
+    const fs::path output =
+        arguments.output.empty() ? defaultOutput(xmlDocumentPath(gecDocumentPath(reports.horizontal))) : arguments.output;
+    std::vector<fs::path> inputs = arguments.inputs;
+    for (const fs::path* optional : {&arguments.crossSections, &arguments.terrain, &arguments.slopePlan})
+        if (!optional->empty())
+            inputs.push_back(*optional);
+    refuseInputsAsOutputs(inputs, output, folder);
+    const FileLock lock = FileLock::forOutput(output);
 
-// The file being worked on ("input: PATH" or "output: PATH"), named with an error.
-std::string g_context;
-
-// Reading and matching a large terrain model takes a while: its progress is shown on a terminal only.
-TerrainModel readTerrainWithProgress(const fs::path& path) {
-    if (!isatty(STDERR_FILENO))
-        return readTerrainModel(path);
-    std::string shown;
-    const auto show = [&shown](const char* what, int percent) {
-        const std::string text = std::string(what) + " %" + std::to_string(percent);
-        if (text == shown)
-            return;
-        shown = text;
-        std::cerr << '\r' << text << std::flush;
-    };
-    TerrainModel model = readTerrainModel(
-        path, [&](int percent) { show("Eşleştiriliyor", percent); },
-        [&](std::uint64_t done, std::uint64_t total) {
-            show("Okunuyor", total == 0 ? 100 : static_cast<int>(done * 100 / total));
-        });
-    std::cerr << "\r\x1b[K" << std::flush;
-    return model;
-}
-
-int convert(const Arguments& arguments, const fs::path& temp) {
-    g_context = "input:";
-    for (const fs::path& report : arguments.reports)
-        g_context += (g_context.back() == ':' ? " " : ", ") + report.string();
-    const Reports reports = classifyReports(arguments.reports);
-    removeEarlierWorkFiles(temp);
-    const fs::path documentPath = convertReports(reports.horizontal, reports.vertical, temp);
-    const fs::path output = arguments.output.empty() ? defaultOutput(documentPath) : arguments.output;
-
-    // The optional inputs act as the ticked options with their file chosen, in the conversion's order.
+    CommandLineHost host(arguments);
+    Conversion conversion(folder, host);
+    SaveSet files;
     ConversionOptions options;
-    if (!arguments.crossSections.empty()) {
-        g_context = "input: " + arguments.crossSections.string();
-        writeCrossSections(arguments.crossSections, temp);
-        options.crossSections = true;
-    }
-    if (!arguments.terrain.empty()) {
-        g_context = "input: " + arguments.terrain.string();
-        writeSurface(readTerrainWithProgress(arguments.terrain), temp);
-        options.surface = true;
-    }
-    if (!arguments.slopePlan.empty()) {
-        g_context = "input: " + arguments.slopePlan.string();
-        writeSlopePlan(readSlopePlan(arguments.slopePlan), temp);
-        options.slopePlan = true;
-    }
-
-    g_context = "input: " + reports.horizontal.string() +
-                (reports.vertical.empty() ? "" : ", " + reports.vertical.string());
-    const std::string document = G2X(temp, options);
-    g_context = "output: " + output.string();
-    const bool keepWorkFiles = !arguments.temp.empty();
-    for (const fs::path& path : saveResults(document, output, temp, keepWorkFiles))
+    options.crossSections = !arguments.crossSections.empty();
+    options.terrain = !arguments.terrain.empty();
+    options.slopePlan = !arguments.slopePlan.empty();
+    const ConversionResult result =
+        conversion.convert(conversion.importReports(reports), options, files.document(output));
+    const auto obsolete = stageResultFiles(result, output, files);
+    const auto written = files.commit(obsolete);
+    host.clearProgress();
+    if (!keepWorkFiles)
+        folder.removeGsiFiles();
+    for (const fs::path& path : written)
         std::cout << path.string() << '\n';
     return EXIT_SUCCESS;
+}
+
+// The help starts with the usage line, then says what the program does.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_description(const CLI::App*) const override { return {}; }
+    std::string make_usage(const CLI::App* app, std::string) const override {
+        return "Usage: velkor-convert HORIZONTAL.cks [VERTICAL.cks] [-o OUT.xml] [options]\n\n" +
+               app->get_description() + "\n";
+    }
+};
+
+void printError(const std::exception& error) {
+    const auto* placed = dynamic_cast<const Error*>(&error);
+    const std::string place = placed ? placeText(*placed) : std::string();
+    std::cerr << (place.empty() ? std::string("velkor-convert") : printable(place)) << ": " << printable(error.what())
+              << "\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Arguments arguments;
+    CLI::App app("Converts NetCAD road-design reports into a LandXML 1.0 document, the cleaned work file\n"
+                 "(.gec) and the GSI-16 road files (aln_N*.gsi, prf_N*.gsi) beside it.",
+                 "velkor-convert");
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.get_formatter()->column_width(26);
+    app.add_option("REPORT", arguments.inputs,
+                   "the horizontal report (element table) and, optionally, the vertical report, in either order")
+        ->required()
+        ->expected(1, 2)
+        ->type_name("FILE");
+    app.add_option("-o,--output", arguments.output,
+                   "the LandXML document to write (default: the horizontal report's name with .xml)")
+        ->type_name("FILE");
+    app.add_option("--cross-sections", arguments.crossSections, "add the cross sections of a NetCAD .kse/.ksp file")
+        ->type_name("FILE");
+    app.add_option("--terrain", arguments.terrain, "add the terrain model of a NetCAD .ncz drawing as a TIN surface")
+        ->type_name("FILE");
+    app.add_option("--slope-plan", arguments.slopePlan, "add the slope-plan alignments of a NetCAD .ncz drawing")
+        ->type_name("FILE");
+    app.add_option("--temp", arguments.temp,
+                   "use DIR for the work files and leave them there, GSI files before splitting included\n"
+                   "(default: a new private temporary folder, removed afterwards)")
+        ->type_name("DIR");
+    app.set_version_flag("--version", std::string("velkor-convert ") + kVersion, "show the version and exit");
+    app.set_help_flag("-h,--help", "show this help and exit");
     try {
-        arguments = parseArguments(argc, argv);
-    } catch (const UsageError& error) {
-        std::cerr << "velkor-convert: " << error.message << "\n" << kUsage;
+        app.parse(argc, argv);
+    } catch (const CLI::Success& success) {
+        return app.exit(success);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "velkor-convert: " << error.what() << "\nRun velkor-convert --help to see the options.\n";
         return 2;
     }
-    if (arguments.help) {
-        std::cout << kUsage;
-        return EXIT_SUCCESS;
-    }
-    if (arguments.version) {
-        std::cout << "velkor-convert 1.0\n";
-        return EXIT_SUCCESS;
-    }
-    if (arguments.reports.empty() || arguments.reports.size() > 2) {
-        std::cerr << "velkor-convert: give the horizontal report and, optionally, the vertical report\n" << kUsage;
-        return 2;
-    }
+    for (const char* name : {"--output", "--temp", "--cross-sections", "--terrain", "--slope-plan"})
+        if (app.count(name) > 0 && app.get_option(name)->as<std::string>().empty()) {
+            std::cerr << "velkor-convert: option " << name << " needs a file name\n";
+            return 2;
+        }
+    installSignalCleanup();
     try {
         if (!arguments.temp.empty()) {
             fs::create_directories(arguments.temp);
-            return convert(arguments, arguments.temp);
+            const FileLock lock = FileLock::forFolder(arguments.temp);
+            return convert(arguments, WorkFolder(arguments.temp), true);
         }
         const PrivateFolder temp;
-        return convert(arguments, temp.path());
+        return convert(arguments, WorkFolder(temp.path()), false);
     } catch (const std::exception& error) {
-        std::cerr << "velkor-convert: " << error.what() << "\n";
-        if (!g_context.empty())
-            std::cerr << "  " << g_context << "\n";
+        printError(error);
         return EXIT_FAILURE;
     }
 }

@@ -131,6 +131,25 @@ std::string utf16ToCp1254(const std::u16string& text) {
     return out;
 }
 
+bool isUtf8WithNonAscii(const std::string& bytes) {
+    bool nonAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        const char32_t c = decodeUtf8(bytes, i);
+        // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
+        const std::size_t length = i - start;
+        const bool overlong = (length == 2 && c < 0x80) || (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+        if (c == 0xFFFD || overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return false;
+        nonAscii = true;
+    }
+    return nonAscii;
+}
+
 char lowerCp1254(char c) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 'A' && b <= 'Z')

@@ -12,6 +12,9 @@ std::string utf8ToCp1254(const std::string& text);
 std::u16string cp1254ToUtf16(const std::string& text);
 std::string utf16ToCp1254(const std::u16string& text);
 
+// True when the bytes are valid UTF-8 and hold at least one character beyond ASCII.
+bool isUtf8WithNonAscii(const std::string& bytes);
+
 // Lower-case mapping of one Windows-1254 byte (I gives i, İ gives i, Ş gives ş, Ğ gives ğ ...).
 char lowerCp1254(char c);
 

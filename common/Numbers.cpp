@@ -108,16 +108,22 @@ std::string nonFinite(double value) {
 
 } // namespace
 
-double parseNumber(const std::string& text) {
+std::optional<double> tryParseNumber(const std::string& text) {
     const std::string s = trimBlanks(text);
     if (!isDecimalNumber(s, true))
-        throw ConversionError(cp1254ToUtf8(text));
+        return std::nullopt;
     const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
     double value = 0;
     const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size())
-        throw ConversionError(cp1254ToUtf8(text));
+        return std::nullopt;
     return value;
+}
+
+double parseNumber(const std::string& text) {
+    if (const auto value = tryParseNumber(text))
+        return *value;
+    throw ConversionError(cp1254ToUtf8(text));
 }
 
 long long parseInteger(const std::string& text) {
@@ -133,26 +139,55 @@ long long parseInteger(const std::string& text) {
     return value;
 }
 
+std::optional<std::uint64_t> scaledRounded(double magnitude, int decimals) {
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (!std::isfinite(magnitude) || decimals < 0 || decimals > 9)
+        return std::nullopt;
+    const double scaled = std::fabs(magnitude) * kPowers[decimals];
+    if (scaled < 0x1p52) {
+        // The product and the 18-digit expansion are off by far less than this margin, so away from a
+        // half the nearest integer is the one the expansion rounds to.
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > scaled * 0x1p-50 + 0x1p-60)
+            return static_cast<std::uint64_t>(fraction > 0.5 ? whole + 1 : whole);
+    }
+    const Expansion e = expand18(std::fabs(magnitude));
+    bool carried = false;
+    const std::string digits = magnitude == 0 ? "0" : roundDigits(e, e.exponent + decimals + 1, carried);
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.size() > 18)
+        return std::nullopt;
+    return value;
+}
+
 std::string formatFixed(double value, int decimals, int width) {
     std::string text;
     if (!std::isfinite(value)) {
         text = nonFinite(value);
     } else {
-        std::string mantissa = "0";
-        if (value != 0) {
+        // The digits of the value times 10^decimals as an integer.
+        std::string mantissa;
+        if (const auto scaled = scaledRounded(value, decimals)) {
+            char digits[24];
+            mantissa.assign(digits, std::to_chars(digits, digits + sizeof digits, *scaled).ptr);
+        } else {
             const Expansion e = expand18(std::fabs(value));
             bool carried = false;
             mantissa = roundDigits(e, e.exponent + decimals + 1, carried);
         }
-        // mantissa holds the value times 10^decimals as an integer.
         if (static_cast<int>(mantissa.size()) <= decimals)
             mantissa.insert(0, decimals + 1 - mantissa.size(), '0');
         const std::size_t point = mantissa.size() - decimals;
-        text = mantissa.substr(0, point);
-        if (decimals > 0)
-            text += "." + mantissa.substr(point);
+        text.reserve(mantissa.size() + 2 + (width > 0 ? width : 0));
         if (value < 0)
-            text.insert(text.begin(), '-');
+            text += '-';
+        text.append(mantissa, 0, point);
+        if (decimals > 0) {
+            text += '.';
+            text.append(mantissa, point);
+        }
     }
     if (static_cast<int>(text.size()) < width)
         text.insert(0, width - text.size(), ' ');

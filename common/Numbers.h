@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velkor {
@@ -8,6 +9,9 @@ namespace velkor {
 // Reads a decimal number with "." as separator, whatever the locale; blanks around it are allowed.
 // Throws ConversionError ("'TEXT' is not a valid floating point value") for anything else, "" included.
 double parseNumber(const std::string& text);
+
+// The value of a text that parseNumber accepts; nothing for any other text.
+std::optional<double> tryParseNumber(const std::string& text);
 
 // Like ParseNumber, but a whole number ("1", " -3 "). Throws ConversionError with
 // "'TEXT' is not a valid integer value".
@@ -17,6 +21,11 @@ long long parseInteger(const std::string& text);
 // Halves go away from zero, decided on the value's 18-significant-digit decimal expansion, so
 // 12.3125 gives 12.313 and 1.0005 (binary 1.000499999...) gives 1.000.
 std::string formatFixed(double value, int decimals, int width = 0);
+
+// The integer that formatFixed writes for |magnitude| with `decimals` decimals (0 to 9), without its
+// point: 12.3125 with 3 decimals gives 12313. Nothing for a value that is not finite or whose
+// integer has more than 18 digits.
+std::optional<std::uint64_t> scaledRounded(double magnitude, int decimals);
 
 // The general form of attribute values: the shortest text with at most 15 significant digits,
 // "." as separator, no trailing zeros (90, 12.5, -0.25); exponent form ("1E-5", "1E15") outside

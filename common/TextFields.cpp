@@ -100,9 +100,11 @@ std::filesystem::path gsiFileName(const std::filesystem::path& path, const std::
     return path.parent_path() / (prefix + std::to_string(number) + name);
 }
 
-std::string gsiNumber(const std::string& numberText) {
+std::string gsiNumber(const std::string& numberText) { return gsiNumber(parseNumber(numberText)); }
+
+std::string gsiNumber(double value) {
     // Sign, then |value| * 1000 rounded half-to-even, zero-filled to 16 digits (never cut).
-    const double v = parseNumber(numberText) * 1000;
+    const double v = value * 1000;
     std::string digits = std::to_string(roundHalfEven(std::fabs(v)));
     if (digits.size() < 16)
         digits.insert(0, 16 - digits.size(), '0');

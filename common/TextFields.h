@@ -34,6 +34,8 @@ std::filesystem::path gsiFileName(const std::filesystem::path& path, const std::
 // The 17-character signed number field of a GSI-16 word: text * 1000, rounded half-to-even,
 // zero-filled to 16 digits. Throws ConversionError when the text is not a number.
 std::string gsiNumber(const std::string& numberText);
+// The same for a value that was read from a text (the field depends only on the value).
+std::string gsiNumber(double value);
 
 // The folder for the work files. On Linux a private per-user folder below the system temporary
 // folder, created owner-only. Throws Error when it belongs to another user or others can write to it.

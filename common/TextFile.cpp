@@ -1,5 +1,6 @@
 #include "common/TextFile.h"
 
+#include "common/Encoding.h"
 #include "common/Error.h"
 
 #include <cctype>
@@ -8,19 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace velkor {
 
 namespace {
-
-bool readWhole(const std::filesystem::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    bytes = std::move(buffer).str();
-    return true;
-}
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
@@ -42,20 +38,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> readTextLines(const std::filesystem::path& path) {
-    std::string bytes;
-    if (!readWhole(path, bytes))
-        return {};
-    return splitLines(bytes);
-}
-
-std::vector<std::string> loadLines(const std::filesystem::path& path) {
-    std::string bytes;
-    if (!readWhole(path, bytes))
-        throw Error("Cannot open file \"" + path.string() + "\". " + std::strerror(errno));
-    return splitLines(bytes);
-}
-
 std::string joinLines(const std::vector<std::string>& lines) {
     std::size_t size = 0;
     for (const auto& line : lines)
@@ -69,24 +51,80 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+void writeFreshFile(const std::filesystem::path& path, std::string_view bytes) {
+    const auto fail = [&](int error) {
+        return Error("Cannot create file \"" + path.string() + "\". " + std::strerror(error));
+    };
+#ifdef _WIN32
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw Error("Cannot create file \"" + path.string() + "\". " + std::strerror(errno));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
-        throw Error("Cannot write file \"" + path.string() + "\". " + std::strerror(errno));
+        throw fail(errno);
+#else
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw fail(errno);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw fail(errno);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(path.c_str());
+            throw fail(error);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        throw fail(error);
+    }
+#endif
 }
 
-void saveLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    writeFile(path, joinLines(lines));
-}
-
-bool copyFileQuietly(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::string readInputFile(const std::filesystem::path& path) {
+    const auto failure = [&](const std::string& message) {
+        Error error(message);
+        error.setFile(path);
+        return error;
+    };
     std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    return !ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status))
+        throw failure("Dosya bulunamadı.");
+    if (std::filesystem::is_directory(status))
+        throw failure("Bu bir klasör; bir dosya seçilmeli.");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw failure(std::string("Dosya açılamadı: ") + std::strerror(errno));
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        throw failure(std::string("Dosya okunamadı: ") + std::strerror(errno));
+    std::string bytes = std::move(buffer).str();
+    if (bytes.empty())
+        throw failure("Dosya boş.");
+    return bytes;
+}
+
+std::string inputText(std::string bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
+    if (!isUtf8WithNonAscii(bytes))
+        return bytes;
+    std::string text = utf8ToCp1254(bytes);
+    if (cp1254ToUtf8(text) != bytes)
+        throw Error("Dosya UTF-8 olarak kaydedilmiş ve Windows-1254'te olmayan karakterler içeriyor; "
+                    "NetCAD dosyaları Windows-1254 (Türkçe) olmalı.");
+    return text;
 }
 
 void removeQuietly(const std::filesystem::path& path) {

@@ -2,32 +2,29 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkor {
 
-// Lines of a text file; CR LF, LF or a lone CR ends a line. A file that cannot be opened reads as a
-// file without lines (the quiet line-by-line access of the work files).
-std::vector<std::string> readTextLines(const std::filesystem::path& path);
-
-// Whole-file load: like ReadTextLines, but throws Error("Cannot open file \"PATH\". REASON") when
-// the file cannot be opened.
-std::vector<std::string> loadLines(const std::filesystem::path& path);
-
 // Joins lines, each followed by CR LF.
 std::string joinLines(const std::vector<std::string>& lines);
 
-// Splits text into lines as ReadTextLines does.
+// Splits text into lines; CR LF, LF or a lone CR ends a line.
 std::vector<std::string> splitLines(const std::string& text);
 
-// Writes bytes to a file, replacing it. Throws Error("Cannot create file \"PATH\". REASON").
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// Writes bytes to a new file: an existing name is removed first and creation does not follow a
+// symbolic link; owner-only permissions. Throws Error("Cannot create file \"PATH\". REASON").
+void writeFreshFile(const std::filesystem::path& path, std::string_view bytes);
 
-// Whole-file save of lines, each followed by CR LF. Throws as WriteFile.
-void saveLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// The bytes of an input file. Throws Error, with the file, for a missing file, a folder, a file that
+// cannot be read, and an empty file ("Dosya boş.").
+std::string readInputFile(const std::filesystem::path& path);
 
-// Copies a file, replacing the target; returns false (and leaves no error) when it fails.
-bool copyFileQuietly(const std::filesystem::path& from, const std::filesystem::path& to);
+// The Windows-1254 text of an input file's bytes. A file that is valid UTF-8 and holds letters beyond
+// ASCII was saved as UTF-8: it is read as such; where a character has no Windows-1254 byte the file is
+// refused (Error) rather than read wrongly. A UTF-8 byte-order mark is dropped.
+std::string inputText(std::string bytes);
 
 // Removes a file if it exists; never throws.
 void removeQuietly(const std::filesystem::path& path);

@@ -1,9 +1,16 @@
 #include "drawing/NczStream.h"
 
+#include "common/Error.h"
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
-#include <exception>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velkor {
 
@@ -28,15 +35,24 @@ constexpr std::int64_t kExtensionPart = 28;
 constexpr std::size_t kLayerNames = NczHeader::kLayerTableStart + 17;
 constexpr std::size_t kLayerStride = 29;
 
+// A file is read through a window of this many bytes.
+constexpr std::size_t kWindow = 1 << 20;
+
 std::int32_t int32At(std::span<const unsigned char> block, std::size_t offset) {
     std::int32_t value;
     std::memcpy(&value, block.data() + offset, sizeof value);
     return value;
 }
 
-void copyInto(NczHeader& header, std::size_t start, std::span<const unsigned char> body) {
-    const auto count = std::min(body.size(), NczHeader::kSize - start);
-    std::copy_n(body.begin(), count, header.bytes.begin() + start);
+// Copies what fits of a body of `length` bytes into the area from `start`; the rest is passed over.
+// Nothing is copied when the body is cut by the end of the file.
+void copyBody(NczStream& stream, std::int32_t length, NczHeader& header, std::size_t start) {
+    if (length < 0 || stream.remaining() < static_cast<std::uint64_t>(length))
+        return;
+    const auto count = std::min<std::uint64_t>(static_cast<std::uint64_t>(length), NczHeader::kSize - start);
+    const auto body = stream.take(count);
+    std::copy(body.begin(), body.end(), header.bytes.begin() + static_cast<std::ptrdiff_t>(start));
+    stream.advance(length - static_cast<std::int64_t>(count));
 }
 
 std::optional<EntityRecord> readEntityParts(NczStream& stream, const RecordHead& head) {
@@ -58,16 +74,95 @@ std::optional<EntityRecord> readEntityParts(NczStream& stream, const RecordHead&
 
 } // namespace
 
+// The open file and the window of it that was read last.
+class NczStream::File {
+public:
+    explicit File(const std::filesystem::path& path) : m_path(path) {
+        // Non-blocking, so that a FIFO chosen by mistake is refused instead of waiting for a writer.
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (m_fd < 0)
+            throw openError(errno);
+        struct stat status {};
+        if (::fstat(m_fd, &status) != 0) {
+            const int error = errno;
+            ::close(m_fd);
+            throw openError(error);
+        }
+        if (!S_ISREG(status.st_mode)) {
+            ::close(m_fd);
+            throw openError(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        }
+        m_size = static_cast<std::uint64_t>(status.st_size);
+    }
+    ~File() { ::close(m_fd); }
+
+    std::uint64_t size() const { return m_size; }
+
+    // `count` bytes from `offset`, which lie inside the size the file had when it was opened.
+    std::span<const unsigned char> bytes(std::uint64_t offset, std::uint64_t count) {
+        if (offset < m_start || offset + count > m_start + m_filled) {
+            m_buffer.resize(std::max<std::size_t>({m_buffer.size(), kWindow, static_cast<std::size_t>(count)}));
+            const std::uint64_t wanted = std::min<std::uint64_t>(m_buffer.size(), m_size - offset);
+            std::uint64_t got = 0;
+            while (got < wanted) {
+                const ssize_t n = ::pread(m_fd, m_buffer.data() + got, wanted - got,
+                                          static_cast<off_t>(offset + got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    throw readError(std::string("Çizim okunamadı: ") + std::strerror(errno), offset + got);
+                if (n == 0)
+                    throw readError("Çizim okunurken kısaldı: dosyayı başka bir program değiştiriyor.",
+                                    offset + got);
+                got += static_cast<std::uint64_t>(n);
+            }
+            m_start = offset;
+            m_filled = wanted;
+        }
+        return {m_buffer.data() + (offset - m_start), static_cast<std::size_t>(count)};
+    }
+
+private:
+    Error openError(int error) const {
+        Error e("Cannot open file \"" + m_path.string() + "\". " + std::strerror(error));
+        e.setFile(m_path);
+        return e;
+    }
+    Error readError(const std::string& message, std::uint64_t offset) const {
+        Error e(message);
+        e.setFile(m_path);
+        e.setOffset(offset);
+        return e;
+    }
+
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+    std::vector<unsigned char> m_buffer;
+    std::uint64_t m_start = 0;
+    std::uint64_t m_filled = 0;
+};
+
+NczStream::NczStream(std::span<const unsigned char> bytes) : m_bytes(bytes), m_size(bytes.size()) {}
+
+NczStream::NczStream(const std::filesystem::path& file) : m_file(std::make_unique<File>(file)) {
+    m_size = m_file->size();
+}
+
+NczStream::~NczStream() = default;
+
 std::uint64_t NczStream::remaining() const {
-    if (m_position < 0 || static_cast<std::uint64_t>(m_position) >= m_bytes.size())
+    if (m_position < 0 || static_cast<std::uint64_t>(m_position) >= m_size)
         return 0;
-    return m_bytes.size() - static_cast<std::uint64_t>(m_position);
+    return m_size - static_cast<std::uint64_t>(m_position);
 }
 
 std::span<const unsigned char> NczStream::take(std::uint64_t count) {
-    const auto block = m_bytes.subspan(static_cast<std::size_t>(m_position), count);
+    const auto start = static_cast<std::uint64_t>(m_position);
     m_position += static_cast<std::int64_t>(count);
-    return block;
+    if (m_file)
+        return m_file->bytes(start, count);
+    return m_bytes.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(count));
 }
 
 double doubleAt(std::span<const unsigned char> block, std::size_t offset) {
@@ -105,10 +200,7 @@ void readHeader(NczStream& stream, NczHeader& header) {
     auto head = readHead(stream);
     if (!head || head->type != kHeaderRecord)
         return;
-    auto body = readBlock(stream, head->length);
-    if (!body)
-        return;
-    copyInto(header, 0, *body);
+    copyBody(stream, head->length, header, 0);
 
     if (header.layerTableOffset() == -1)
         return;
@@ -116,9 +208,7 @@ void readHeader(NczStream& stream, NczHeader& header) {
     head = readHead(stream);
     if (!head || head->type != kLayerTableRecord)
         return;
-    body = readBlock(stream, head->length);
-    if (body)
-        copyInto(header, NczHeader::kLayerTableStart, *body);
+    copyBody(stream, head->length, header, NczHeader::kLayerTableStart);
 }
 
 std::string layerName(const NczHeader& header, std::uint8_t layer) {
@@ -149,10 +239,12 @@ void walkEntities(NczStream& stream, const NczHeader& header, const EntityHandle
                 stream.advance(head->length);
                 continue;
             }
+            const std::int64_t recordStart = stream.position();
             const auto record = readEntityParts(stream, *head);
             if (!record)
                 return;
-            const auto kindRead = handler(stream, *record, header);
+            const auto kindRead = atOffset(static_cast<std::uint64_t>(recordStart),
+                                           [&] { return handler(stream, *record, header); });
             if (!kindRead)
                 return;
             // A longer body is skipped to its end; after a shorter one the walk goes on where reading stopped.
@@ -160,8 +252,8 @@ void walkEntities(NczStream& stream, const NczHeader& header, const EntityHandle
             if (bodyRead < head->length)
                 stream.advance(head->length - bodyRead);
         }
-    } catch (const std::exception&) {
-        // An error inside the walk (memory exhausted while a list grows) ends it; what was added stays.
+    } catch (const std::bad_alloc&) {
+        // Memory exhausted while a list grows ends the walk; what was added stays.
     }
 }
 

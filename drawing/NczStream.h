@@ -2,30 +2,45 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace velkor {
 
-// A cursor over the bytes of a NetCAD drawing. Reads never reach outside the bytes; a position
-// before the start or past the end simply has nothing left to read.
+// A cursor over the bytes of a NetCAD drawing: bytes in memory, or a file read through a bounded
+// buffer. Reads never reach outside the bytes; a position before the start or past the end simply
+// has nothing left to read. A file that changes size while it is read is an error (Error with the file
+// and the byte offset), never a crash.
 class NczStream {
 public:
-    explicit NczStream(std::span<const unsigned char> bytes) : m_bytes(bytes) {}
+    explicit NczStream(std::span<const unsigned char> bytes);
+    // Opens the file. Throws Error (with the file) when it cannot be opened or is not a regular file.
+    explicit NczStream(const std::filesystem::path& file);
+    ~NczStream();
+    NczStream(const NczStream&) = delete;
+    NczStream& operator=(const NczStream&) = delete;
 
     std::int64_t position() const { return m_position; }
-    std::uint64_t size() const { return m_bytes.size(); }
+    std::uint64_t size() const { return m_size; }
     void seek(std::int64_t position) { m_position = position; }
     void advance(std::int64_t count) { m_position += count; }
     // Bytes between the position and the end of the drawing (0 outside it).
     std::uint64_t remaining() const;
-    // The next `count` bytes; the position moves past them.
+    // The next `count` bytes (count <= remaining()); the position moves past them. The bytes stay
+    // valid until the next take.
     std::span<const unsigned char> take(std::uint64_t count);
 
 private:
-    std::span<const unsigned char> m_bytes;
+    class File;
+
+    std::span<const unsigned char> m_bytes; // in memory
+    std::unique_ptr<File> m_file;            // or read from a file
+    std::uint64_t m_size = 0;
     std::int64_t m_position = 0;
 };
 
@@ -60,24 +75,25 @@ std::string layerName(const NczHeader& header, std::uint8_t layer);
 
 // Common, attribute and (type 22) extension parts of an entity record, decoded.
 struct EntityRecord {
-    std::uint8_t type = 0;     // 21 or 22
-    std::int32_t length = 0;   // body length from the head
-    std::uint8_t kind = 0;     // 1 point, 7 polyline, 12 triangle
-    std::uint8_t layer = 0;    // index into the layer table
-    double first = 0;          // reference point, first coordinate
-    double second = 0;         // reference point, second coordinate
-    float elevation = 0;       // reference point elevation
+    std::uint8_t type = 0;      // 21 or 22
+    std::int32_t length = 0;    // body length from the head
+    std::uint8_t kind = 0;      // 1 point, 7 polyline, 12 triangle
+    std::uint8_t layer = 0;     // index into the layer table
+    double first = 0;           // reference point, first coordinate
+    double second = 0;          // reference point, second coordinate
+    float elevation = 0;        // reference point elevation
     std::int64_t partsRead = 0; // body bytes before the kind part: 81, or 109 for type 22
 };
 
-// Reads the kind part of an entity with ReadBlock and returns the number of kind-part bytes read,
+// Reads the kind part of an entity with readBlock and returns the number of kind-part bytes read,
 // or nothing when a block could not be read whole (the record then adds nothing).
 using EntityHandler =
     std::function<std::optional<std::int64_t>(NczStream&, const EntityRecord&, const NczHeader&)>;
 
 // Walks the entity stream from EntityOffset and hands every entity record that is not inside a
 // type 15/16 section to the handler. Ends at the end of the bytes, at a record cut by the end, at a
-// negative length, or at any error raised inside the walk (what was handed on stays).
+// negative length, or when memory runs out (what was handed on stays). Errors of the file itself
+// (it changed while being read) and of the handler pass on.
 void walkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler);
 
 // Little-endian values at a byte offset of a block.

@@ -1,10 +1,9 @@
 #include "drawing/SlopePlanReader.h"
 
-#include "drawing/CoordinateText.h"
-#include "drawing/MappedFile.h"
-#include "drawing/NczStream.h"
+#include "common/Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velkor {
 
@@ -35,11 +34,21 @@ bool isSlopeLayer(const std::string& layer) {
     return layer.starts_with("K_") && layer.find("K_EKS") == std::string::npos;
 }
 
+NumberText coordinate(double value) {
+    NumberText number;
+    number.text = formatFixed(value, 3);
+    number.value = tryParseNumber(number.text).value_or(std::nan(""));
+    return number;
+}
+
 } // namespace
 
-SlopePlan readSlopePlanDrawing(std::span<const unsigned char> bytes) {
+PlanVertex planVertex(double first, double second, double elevation) {
+    return {coordinate(first), coordinate(second), coordinate(elevation)};
+}
+
+SlopePlan readSlopePlan(NczStream& stream) {
     SlopePlan plan;
-    NczStream stream(bytes);
     NczHeader header;
     readHeader(stream, header);
     const EntityHandler handler = [&](NczStream& s, const EntityRecord& record,
@@ -49,7 +58,7 @@ SlopePlan readSlopePlanDrawing(std::span<const unsigned char> bytes) {
                 return std::nullopt;
             std::string layer = layerName(area, record.layer);
             if (isAxisLayer(layer))
-                plan.LB0.push_back({std::move(layer), vertexText(record.first, record.second, record.elevation)});
+                plan.axis.push_back({std::move(layer), planVertex(record.first, record.second, record.elevation)});
             return kPointPart;
         }
         if (record.kind != kPolyline)
@@ -58,7 +67,7 @@ SlopePlan readSlopePlanDrawing(std::span<const unsigned char> bytes) {
         const auto part = readBlock(s, kPolylinePart);
         if (!part)
             return std::nullopt;
-        SlopePolyline line;
+        SlopeLine line;
         line.layer = layerName(area, record.layer);
         const std::size_t labelLength = std::min<std::size_t>((*part)[0], kLabelRoom);
         line.label = trimLabel(std::string(reinterpret_cast<const char*>(part->data() + 1), labelLength));
@@ -74,22 +83,19 @@ SlopePlan readSlopePlanDrawing(std::span<const unsigned char> bytes) {
                 return std::nullopt;
             read += kVertex;
             if (wanted)
-                line.vertices.push_back(vertexText(doubleAt(*vertex, 8), doubleAt(*vertex, 0), doubleAt(*vertex, 16)));
+                line.vertices.push_back(planVertex(doubleAt(*vertex, 8), doubleAt(*vertex, 0), doubleAt(*vertex, 16)));
         }
         if (wanted && line.vertices.size() >= 2)
-            plan.LB.push_back(std::move(line));
+            plan.lines.push_back(std::move(line));
         return read;
     };
     walkEntities(stream, header, handler);
     return plan;
 }
 
-SlopePlan readSlopePlan(const std::filesystem::path& path) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error))
-        return {};
-    const MappedFile file(path);
-    return readSlopePlanDrawing(file.bytes());
+SlopePlan readSlopePlan(std::span<const unsigned char> bytes) {
+    NczStream stream(bytes);
+    return readSlopePlan(stream);
 }
 
 } // namespace velkor

@@ -1,36 +1,50 @@
 #pragma once
 
-#include <filesystem>
+#include "common/Alignment.h"
+#include "drawing/NczStream.h"
+
 #include <span>
 #include <string>
 #include <vector>
 
 namespace velkor {
 
-// An axis point: a point on a layer whose name begins with "K_EKS".
-struct AxisPoint {
-    std::string layer;  // Windows-1254
-    std::string vertex; // "Y X Z" with three decimals each, no fill
+// A vertex of the slope plan: its coordinates with three decimals ("%.3f"), as texts and the values
+// read back from them (NaN for a coordinate that is not finite).
+struct PlanVertex {
+    NumberText y; // first coordinate, easting
+    NumberText x; // second coordinate, northing
+    NumberText z; // elevation
+
+    // "Y X Z", the vertex text.
+    std::string text() const { return y.text + " " + x.text + " " + z.text; }
+};
+
+// A point on a layer whose name begins with "K_EKS".
+struct PlanAxisPoint {
+    std::string layer; // Windows-1254
+    PlanVertex vertex;
 };
 
 // An open slope polyline of two or more vertices on another "K_" layer.
-struct SlopePolyline {
-    std::string layer;                 // Windows-1254
-    std::string label;                 // trimmed, Windows-1254
-    std::vector<std::string> vertices; // "Y X Z" each
+struct SlopeLine {
+    std::string layer; // Windows-1254
+    std::string label; // trimmed, Windows-1254
+    std::vector<PlanVertex> vertices;
 };
 
-// The two lists of the slope-plan window.
+// What a slope-plan drawing holds for the conversion, in file order.
 struct SlopePlan {
-    std::vector<AxisPoint> LB0;
-    std::vector<SlopePolyline> LB;
+    std::vector<PlanAxisPoint> axis;
+    std::vector<SlopeLine> lines;
 };
 
-// Reads the axis points and slope polylines of a NetCAD drawing. Throws Error when the file exists
-// but cannot be opened; a missing file gives empty lists.
-SlopePlan readSlopePlan(const std::filesystem::path& path);
+// Reads the axis points and slope polylines of a NetCAD drawing. Throws Error (with the file) when
+// it cannot be opened or changes while it is read.
+SlopePlan readSlopePlan(NczStream& stream);
+SlopePlan readSlopePlan(std::span<const unsigned char> bytes);
 
-// The same over the bytes of a drawing.
-SlopePlan readSlopePlanDrawing(std::span<const unsigned char> bytes);
+// The vertex of three coordinates.
+PlanVertex planVertex(double first, double second, double elevation);
 
 } // namespace velkor

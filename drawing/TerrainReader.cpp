@@ -3,13 +3,11 @@
 #include "common/Numbers.h"
 #include "drawing/CoordinateText.h"
 #include "drawing/FlatIndex.h"
-#include "drawing/MappedFile.h"
-#include "drawing/NczStream.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
-#include <string_view>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace velkor {
 
@@ -27,146 +25,150 @@ constexpr std::uint64_t kProgressStep = 16u << 20;
 constexpr std::uint64_t kSmallestEntity = 5 + 81 + kPointPart;
 constexpr std::size_t kListRoom = 1000000;
 
-// The LBN line of each point by the bits of its values. In a TIN every point comes back as the corner of
-// several triangles, and equal values give equal texts, so a corner equal to a point reuses its text.
-class PointTexts {
-public:
-    explicit PointTexts(const std::vector<std::string>& lines) : m_lines(lines) {}
+// Two vertices have the same coordinate text exactly when their three numbers, rounded to three
+// decimals as the text writes them, are equal with their signs (the numbers of a text can always be
+// told apart, each having three decimals). So the key is the rounded numbers; numbers too large for
+// that (or not finite) are keyed by the text itself.
+struct RoundedKey {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::uint64_t elevation = 0;
+    bool operator==(const RoundedKey&) const = default;
+};
 
-    void add(const EntityRecord& point, std::size_t line) {
-        m_lineOf.tryAdd(keyOf(point.first, point.second, point.elevation), static_cast<std::uint32_t>(line + 1));
+struct RoundedKeyHash {
+    std::size_t operator()(const RoundedKey& k) const {
+        std::uint64_t h = k.first * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ k.second) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 32) ^ k.elevation) * 0x94D049BB133111EBull;
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+// Twice the rounded thousandths, plus one for a minus sign ("-0.000" differs from "0.000").
+std::optional<std::uint64_t> roundedPart(double value) {
+    const auto thousandths = scaledRounded(value, 3);
+    if (!thousandths || *thousandths >= (1ull << 62))
+        return std::nullopt;
+    return (*thousandths << 1) | (value < 0 ? 1 : 0);
+}
+
+// The first point number of each coordinate text.
+class FirstPointIndex {
+public:
+    explicit FirstPointIndex(std::size_t expected) : m_rounded(expected) {}
+
+    void add(double first, double second, double elevation, std::uint32_t number) {
+        if (const auto key = roundedKey(first, second, elevation))
+            m_rounded.tryAdd(*key, number);
+        else
+            m_texts.emplace(coordinateText(first, second, elevation), number);
     }
 
-    void appendText(std::string& text, double first, double second, float elevation) const {
-        const std::uint32_t line = m_lineOf.find(keyOf(first, second, elevation));
-        text += line == 0 ? coordinateText(first, second, elevation) : m_lines[line - 1];
+    std::uint32_t find(double first, double second, double elevation) const {
+        if (const auto key = roundedKey(first, second, elevation))
+            return m_rounded.find(*key);
+        const auto it = m_texts.find(coordinateText(first, second, elevation));
+        return it == m_texts.end() ? 0 : it->second;
     }
 
 private:
-    struct Key {
-        std::uint64_t first;
-        std::uint64_t second;
-        std::uint32_t elevation;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            std::uint64_t h = k.first * 0x9E3779B97F4A7C15ull;
-            h = (h ^ (h >> 29) ^ k.second) * 0xBF58476D1CE4E5B9ull;
-            h = (h ^ (h >> 32) ^ k.elevation) * 0x94D049BB133111EBull;
-            return static_cast<std::size_t>(h ^ (h >> 31));
-        }
-    };
-    static Key keyOf(double first, double second, float elevation) {
-        return {std::bit_cast<std::uint64_t>(first), std::bit_cast<std::uint64_t>(second),
-                std::bit_cast<std::uint32_t>(elevation)};
+    static std::optional<RoundedKey> roundedKey(double first, double second, double elevation) {
+        const auto a = roundedPart(first);
+        const auto b = roundedPart(second);
+        const auto c = roundedPart(elevation);
+        if (!a || !b || !c)
+            return std::nullopt;
+        return RoundedKey{*a, *b, *c};
     }
 
-    const std::vector<std::string>& m_lines;
-    FlatIndex<Key, KeyHash> m_lineOf;
+    FlatIndex<RoundedKey, RoundedKeyHash> m_rounded;
+    std::unordered_map<std::string, std::uint32_t> m_texts;
 };
 
-std::string faceLine(const std::array<std::uint32_t, 3>& numbers) {
-    char buffer[3 * 11];
-    char* end = buffer;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0)
-            *end++ = ' ';
-        end = std::to_chars(end, buffer + sizeof buffer, numbers[i]).ptr;
-    }
-    return std::string(buffer, end);
-}
+// A corner met before any point with its text: decided once the whole drawing is read.
+struct OpenCorner {
+    std::size_t face;
+    int corner;
+    double first;
+    double second;
+    float elevation;
+};
 
 } // namespace
 
-TerrainModel readTerrainDrawing(std::span<const unsigned char> bytes, const ReadProgress& readProgress) {
+TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress) {
     TerrainModel model;
-    const std::size_t room = std::min<std::size_t>(kListRoom, bytes.size() / kSmallestEntity);
-    model.LBN.reserve(room);
-    model.LBU.reserve(room);
+    const std::size_t room = std::min<std::uint64_t>(kListRoom, stream.size() / kSmallestEntity);
+    model.points.reserve(room);
+    model.faces.reserve(room);
+    FirstPointIndex firstPoint(room);
+    std::vector<OpenCorner> openCorners;
 
-    NczStream stream(bytes);
     NczHeader header;
     readHeader(stream, header);
-    PointTexts pointTexts(model.LBN);
     std::uint64_t nextReport = 0;
     const EntityHandler handler = [&](NczStream& s, const EntityRecord& record,
                                       const NczHeader&) -> std::optional<std::int64_t> {
-        if (readProgress && static_cast<std::uint64_t>(s.position()) >= nextReport) {
-            readProgress(static_cast<std::uint64_t>(s.position()), s.size());
+        if (progress.reading && static_cast<std::uint64_t>(s.position()) >= nextReport) {
+            progress.reading(static_cast<std::uint64_t>(s.position()), s.size());
             nextReport = static_cast<std::uint64_t>(s.position()) + kProgressStep;
         }
         if (record.kind == kPoint) {
             if (!readBlock(s, kPointPart))
                 return std::nullopt;
-            model.LBN.push_back(coordinateText(record.first, record.second, record.elevation));
-            pointTexts.add(record, model.LBN.size() - 1);
+            model.points.push_back({record.first, record.second, record.elevation});
+            firstPoint.add(record.first, record.second, record.elevation,
+                           static_cast<std::uint32_t>(model.points.size()));
             return kPointPart;
         }
         if (record.kind == kTriangle) {
             const auto part = readBlock(s, kTrianglePart);
             if (!part)
                 return std::nullopt;
-            std::string corners;
-            corners.reserve(3 * 34);
-            pointTexts.appendText(corners, record.first, record.second, record.elevation);
-            pointTexts.appendText(corners, doubleAt(*part, 0), doubleAt(*part, 8), singleAt(*part, 16));
-            pointTexts.appendText(corners, doubleAt(*part, 20), doubleAt(*part, 28), singleAt(*part, 36));
-            model.LBU.push_back(std::move(corners));
+            const TerrainPoint corners[3] = {{record.first, record.second, record.elevation},
+                                             {doubleAt(*part, 0), doubleAt(*part, 8), singleAt(*part, 16)},
+                                             {doubleAt(*part, 20), doubleAt(*part, 28), singleAt(*part, 36)}};
+            std::array<std::uint32_t, 3> numbers{};
+            for (int c = 0; c < 3; ++c) {
+                // A point read later has a higher number, so a corner that matches already is decided.
+                numbers[c] = firstPoint.find(corners[c].first, corners[c].second, corners[c].elevation);
+                if (numbers[c] == 0)
+                    openCorners.push_back(
+                        {model.faces.size(), c, corners[c].first, corners[c].second, corners[c].elevation});
+            }
+            model.faces.push_back(numbers);
             return kTrianglePart;
         }
         return 0;
     };
     walkEntities(stream, header, handler);
-    if (readProgress)
-        readProgress(bytes.size(), bytes.size());
-    return model;
-}
+    if (progress.reading)
+        progress.reading(stream.size(), stream.size());
 
-void matchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgress) {
-    // Point number (1 + index) of the first LBN line of each text; later equal lines do not replace it.
-    FlatIndex<std::string_view, std::hash<std::string_view>> firstLine(model.LBN.size());
-    for (std::size_t i = 0; i < model.LBN.size(); ++i)
-        firstLine.tryAdd(model.LBN[i], static_cast<std::uint32_t>(i + 1));
-
-    model.LBE.clear();
-    model.LBE.reserve(model.LBU.size());
-    const std::size_t n = model.LBU.size();
+    // The matching percentage counts the triangles; corners still open take the first point of their
+    // text now that every point is known, or stay 0.
+    const std::size_t n = model.faces.size();
+    std::size_t open = 0;
     std::int64_t shown = -1;
     for (std::size_t b = 0; b < n; ++b) {
-        if (matchProgress) {
+        if (progress.matching) {
             const std::int64_t percent = roundHalfEven(static_cast<double>(b) * 100 / static_cast<double>(n));
             if (percent != shown)
-                matchProgress(static_cast<int>(percent));
+                progress.matching(static_cast<int>(percent));
             shown = percent;
         }
-        // Each corner is the text up to and including its comma, the form of an LBN line.
-        const std::string_view line = model.LBU[b];
-        std::array<std::uint32_t, 3> numbers{};
-        std::size_t start = 0;
-        for (auto& number : numbers) {
-            const auto comma = line.find(',', start);
-            if (comma == std::string_view::npos)
-                break;
-            number = firstLine.find(line.substr(start, comma + 1 - start));
-            start = comma + 1;
+        for (; open < openCorners.size() && openCorners[open].face == b; ++open) {
+            const OpenCorner& c = openCorners[open];
+            model.faces[b][c.corner] = firstPoint.find(c.first, c.second, c.elevation);
         }
-        model.LBE.push_back(faceLine(numbers));
     }
+    return model;
 }
 
-TerrainModel readTerrainModel(const std::filesystem::path& path, const MatchProgress& matchProgress,
-                              const ReadProgress& readProgress) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error))
-        return {};
-    TerrainModel model;
-    {
-        const MappedFile file(path);
-        model = readTerrainDrawing(file.bytes(), readProgress);
-    }
-    matchTriangleCorners(model, matchProgress);
-    return model;
+TerrainModel readTerrainModel(std::span<const unsigned char> bytes, const TerrainProgress& progress) {
+    NczStream stream(bytes);
+    return readTerrainModel(stream, progress);
 }
 
 } // namespace velkor

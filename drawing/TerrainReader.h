@@ -1,36 +1,43 @@
 #pragma once
 
-#include <filesystem>
+#include "drawing/NczStream.h"
+
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace velkor {
 
-// The three lists of the terrain model window.
-struct TerrainModel {
-    std::vector<std::string> LBN; // one coordinate text per point ("%11.3f%12.3f%10.3f,")
-    std::vector<std::string> LBU; // three coordinate texts per triangle
-    std::vector<std::string> LBE; // face lines: three 1-based point numbers, 0 for no match
+// A point of a terrain model as the drawing stores it.
+struct TerrainPoint {
+    double first = 0;  // easting
+    double second = 0; // northing
+    float elevation = 0;
 };
 
-// Called with the matching percentage before each triangle ("Eşleştiriliyor %N").
-using MatchProgress = std::function<void(int percent)>;
-// Called now and then with the bytes read so far and the file size.
-using ReadProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+// The terrain model of a drawing: its points in file order, and for each triangle the numbers of the
+// points its corners match (1-based; 0: no point matched).
+struct TerrainModel {
+    std::vector<TerrainPoint> points;
+    std::vector<std::array<std::uint32_t, 3>> faces;
+};
 
-// Reads every point and triangle of a NetCAD drawing and matches the triangle corners to points.
-// Throws Error when the file exists but cannot be opened; a missing file gives empty lists.
-TerrainModel readTerrainModel(const std::filesystem::path& path, const MatchProgress& matchProgress = {},
-                              const ReadProgress& readProgress = {});
+// Progress of a terrain read: the bytes read so far of the drawing's size, then the matching
+// percentage per triangle ("Eşleştiriliyor %N", halves to even, reported when it changes). Either may
+// throw (CancelledError) to stop the read.
+struct TerrainProgress {
+    std::function<void(std::uint64_t done, std::uint64_t total)> reading;
+    std::function<void(int percent)> matching;
+};
 
-// The reading half over the bytes of a drawing: LBN and LBU filled, LBE empty.
-TerrainModel readTerrainDrawing(std::span<const unsigned char> bytes, const ReadProgress& readProgress = {});
-
-// Fills LBE: each triangle corner gets 1 + the index of the first LBN line with the same text, or 0.
-// The progress is the percentage of triangles done (halves to even), reported when it changes.
-void matchTriangleCorners(TerrainModel& model, const MatchProgress& matchProgress = {});
+// Reads every point and triangle of a NetCAD drawing and matches each triangle corner to the first
+// point whose coordinate text ("%11.3f%12.3f%10.3f,") equals the corner's. Points and triangles of
+// all layers are taken. Throws Error (with the file) when the file cannot be opened or changes while
+// it is read.
+TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress = {});
+TerrainModel readTerrainModel(std::span<const unsigned char> bytes, const TerrainProgress& progress = {});
 
 } // namespace velkor

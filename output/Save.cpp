@@ -1,127 +1,287 @@
 #include "output/Save.h"
 
 #include "common/Encoding.h"
+#include "common/Error.h"
+#include "common/SignalCleanup.h"
 #include "common/TextFields.h"
 #include "common/TextFile.h"
+#include "output/Gsi.h"
+#include "reports/WorkFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velkor {
+
 namespace {
 
-// Work-file markers (Windows-1254): spiral lines carry "ORTA", curve entry and exit lines "GİRİ" and
-// "ÇIKI", profile point lines "MENE".
-const char* const kSpiralMarker = "ORTA";
-const char* const kEntryMarker = "G\xDDR\xDD";
-const char* const kExitMarker = "\xC7IKI";
-const char* const kProfilePointMarker = "MENE";
-
 // A saved GSI part holds the header record and at most 91 data records.
-constexpr int kRecordsPerPart = 90;
+constexpr std::size_t kRecordsPerPart = 91;
 
-bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
+Error fileError(const std::string& what, const std::filesystem::path& path, int error) {
+    Error e(what + " \"" + path.string() + "\". " + std::strerror(error));
+    e.setFile(path);
+    return e;
+}
 
-// Name of the work-file copy: the chosen file name with ".xml" (any case) replaced by ".gec"; a name
-// without ".xml" gets ".gec" appended so that the copy never replaces the document.
+// Windows-1254 text to UTF-8 with every line ended by CR LF, in pieces: a CR LF split between two
+// pieces stays one line end, and a last line without its end gets one.
+class SavedTextFilter {
+public:
+    void convert(std::string_view text, std::string& out) {
+        for (const char c : text) {
+            if (c == '\n' && m_afterCr) {
+                m_afterCr = false;
+                continue;
+            }
+            m_afterCr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                out += "\r\n";
+                m_open = false;
+            } else {
+                const auto b = static_cast<unsigned char>(c);
+                if (b < 0x80)
+                    out += c;
+                else
+                    out += cp1254ToUtf8(std::string(1, c));
+                m_open = true;
+            }
+        }
+    }
+    void finish(std::string& out) {
+        if (m_open)
+            out += "\r\n";
+        m_open = false;
+    }
+
+private:
+    bool m_afterCr = false;
+    bool m_open = false; // a line has begun and not ended
+};
+
+} // namespace
+
+std::vector<std::vector<std::string>> gsiParts(const std::vector<std::string>& records) {
+    std::vector<std::vector<std::string>> parts;
+    const std::vector<std::string> header(records.begin(), records.begin() + (records.empty() ? 0 : 1));
+    std::vector<std::string> part = header;
+    std::size_t count = 0;
+    for (std::size_t i = header.size(); i < records.size(); ++i) {
+        part.push_back(records[i]);
+        if (++count == kRecordsPerPart) {
+            parts.push_back(std::move(part));
+            part = header;
+            count = 0;
+        }
+    }
+    parts.push_back(std::move(part));
+    return parts;
+}
+
+namespace {
+
+// Parts "PREFIXnNAME" of an earlier save beside `chosen`, numbered beyond `count`.
+std::vector<std::filesystem::path> earlierParts(const std::filesystem::path& chosen, const std::string& prefix,
+                                                std::size_t count) {
+    std::vector<std::filesystem::path> parts;
+    for (std::size_t number = count + 1;; ++number) {
+        const std::filesystem::path part = gsiFileName(chosen, prefix, static_cast<int>(number));
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(part, error))
+            break;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+} // namespace
+
+// One file being written under a temporary name beside its destination.
+struct SaveSet::Staged : TextSink {
+    std::filesystem::path destination;
+    std::filesystem::path temporary;
+    int fd = -1;
+    std::unique_ptr<RemoveOnSignal> removeOnSignal;
+    SavedTextFilter filter;
+    std::string buffer;
+    bool isDocument = false;
+
+    explicit Staged(std::filesystem::path path) : destination(std::move(path)) {
+        const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
+        std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            throw fileError("Cannot create file", destination, errno);
+        temporary = pattern;
+        removeOnSignal = std::make_unique<RemoveOnSignal>(temporary);
+    }
+    ~Staged() override {
+        if (fd >= 0)
+            ::close(fd);
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+    }
+
+    void write(std::string_view text) override {
+        filter.convert(text, buffer);
+        if (buffer.size() >= (1u << 20))
+            flushBuffer();
+    }
+
+    void writeBytes(std::string_view bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw fileError("Cannot write file", destination, n < 0 ? errno : ENOSPC);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    void flushBuffer() {
+        writeBytes(buffer);
+        buffer.clear();
+    }
+
+    // Everything on disk and the file closed.
+    void complete() {
+        if (isDocument)
+            filter.finish(buffer);
+        flushBuffer();
+        if (::fsync(fd) != 0 && errno != EINVAL)
+            throw fileError("Cannot write file", destination, errno);
+        const int result = ::close(fd);
+        fd = -1;
+        if (result != 0)
+            throw fileError("Cannot write file", destination, errno);
+        ::chmod(temporary.c_str(), 0666 & ~currentUmask());
+    }
+
+    static mode_t currentUmask() {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }
+};
+
+SaveSet::SaveSet() = default;
+SaveSet::~SaveSet() = default;
+
+TextSink& SaveSet::document(const std::filesystem::path& path) {
+    m_files.push_back(std::make_unique<Staged>(path));
+    m_files.back()->isDocument = true;
+    return *m_files.back();
+}
+
+void SaveSet::add(const std::filesystem::path& path, const std::string& bytes) {
+    m_files.push_back(std::make_unique<Staged>(path));
+    m_files.back()->writeBytes(bytes);
+}
+
+std::vector<std::filesystem::path> SaveSet::commit(const std::vector<std::filesystem::path>& obsolete) {
+    for (auto& file : m_files) {
+        file->complete();
+        // A folder under a destination's name would stop the renames halfway.
+        std::error_code error;
+        if (std::filesystem::is_directory(file->destination, error))
+            throw fileError("Cannot create file", file->destination, EISDIR);
+    }
+    std::vector<std::filesystem::path> written;
+    for (auto& file : m_files) {
+        if (::rename(file->temporary.c_str(), file->destination.c_str()) != 0)
+            throw fileError("Cannot create file", file->destination, errno);
+        file->temporary.clear();
+        file->removeOnSignal.reset();
+        written.push_back(file->destination);
+    }
+    for (const auto& path : obsolete)
+        removeQuietly(path);
+    return written;
+}
+
+std::string savedDocumentText(const std::string& document) {
+    std::string out;
+    out.reserve(document.size() + document.size() / 16);
+    SavedTextFilter filter;
+    filter.convert(document, out);
+    filter.finish(out);
+    return out;
+}
+
 std::filesystem::path workFileCopyName(const std::filesystem::path& chosen) {
     const std::string name = chosen.filename().string();
     const std::string renamed = replaceAll(name, ".xml", ".gec", true);
     return chosen.parent_path() / (renamed == name ? name + ".gec" : renamed);
 }
 
-// Spiral lines lose their clothoid field and marker, profile point lines are shortened, and the
-// curve entry and exit lines of the profile are dropped; a later test decides over an earlier one.
-std::vector<std::string> cleanedWorkFile(std::vector<std::string> lines) {
-    std::size_t i = 0;
-    while (i < lines.size()) {
-        std::string& line = lines[i];
-        enum { Keep, Cut64, Remove, Cut40 } treatment = Keep;
-        if (contains(line, kSpiralMarker))
-            treatment = Cut64;
-        if (contains(line, kEntryMarker))
-            treatment = Remove;
-        if (contains(line, kExitMarker))
-            treatment = Remove;
-        if (contains(line, kProfilePointMarker))
-            treatment = Cut40;
-        if (treatment == Remove) {
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (treatment == Cut64)
-            line = line.substr(0, 64);
-        if (treatment == Cut40)
-            line = line.substr(0, 40);
-        ++i;
-    }
-    return lines;
-}
-
-// A transition record directly before or after a counter-clockwise curve record takes the curve's
-// minus sign in its word 72.
-void transferCurveSigns(std::vector<std::string>& records) {
-    for (std::size_t i = 0; i + 1 < records.size(); ++i) {
-        if (!contains(records[i], "CURVE 72....-0"))
-            continue;
-        if (i > 0)
-            records[i - 1] = replaceAll(records[i - 1], "SPIRIN 72....+0", "SPIRIN 72....-0", true);
-        records[i + 1] = replaceAll(records[i + 1], "SPIROUT 72....+0", "SPIROUT 72....-0", true);
-    }
-}
-
-// Splits a GSI file into numbered parts beside the chosen file, each headed by the header record.
-void saveGsiParts(const std::vector<std::string>& records, const std::filesystem::path& chosen,
-                  const std::string& prefix, std::vector<std::filesystem::path>& written) {
-    const std::vector<std::string> header(records.begin(), records.begin() + (records.empty() ? 0 : 1));
-    std::vector<std::string> part = header;
-    int number = 1;
-    int count = 0;
-    for (std::size_t i = header.size(); i < records.size(); ++i) {
-        part.push_back(records[i]);
-        if (++count > kRecordsPerPart) {
-            written.push_back(gsiFileName(chosen, prefix, number));
-            saveLines(written.back(), part);
-            part = header;
-            ++number;
-            count = 0;
-        }
-    }
-    written.push_back(gsiFileName(chosen, prefix, number));
-    saveLines(written.back(), part);
-}
-
-} // namespace
-
-std::vector<std::filesystem::path> saveResults(const std::string& document, const std::filesystem::path& chosen,
-                                               const std::filesystem::path& tempPath, bool keepGsiFiles) {
-    const auto removeUnlessKept = [keepGsiFiles](const std::filesystem::path& gsiFile) {
-        if (!keepGsiFiles)
-            removeQuietly(gsiFile);
+std::vector<std::filesystem::path> stageResultFiles(const ConversionResult& result,
+                                                    const std::filesystem::path& chosen, SaveSet& files) {
+    std::vector<std::filesystem::path> obsolete;
+    if (!result.imported.workLines.text.empty())
+        files.add(workFileCopyName(chosen), joinLines(cleanedWorkFile(result.imported.workLines.text)));
+    const auto stageParts = [&](const std::vector<std::string>& records, const std::string& prefix) {
+        const auto parts = gsiParts(records);
+        for (std::size_t n = 0; n < parts.size(); ++n)
+            files.add(gsiFileName(chosen, prefix, static_cast<int>(n + 1)), joinLines(parts[n]));
+        const auto earlier = earlierParts(chosen, prefix, parts.size());
+        obsolete.insert(obsolete.end(), earlier.begin(), earlier.end());
     };
-    std::vector<std::filesystem::path> written;
-    // The document's lines, each ended by CR LF, in UTF-8 as its declaration says.
-    writeFile(chosen, cp1254ToUtf8(joinLines(splitLines(document))));
-    written.push_back(chosen);
+    const auto noParts = [&](const std::string& prefix) {
+        const auto earlier = earlierParts(chosen, prefix, 0);
+        obsolete.insert(obsolete.end(), earlier.begin(), earlier.end());
+    };
+    if (result.hasAlignment)
+        stageParts(alignmentGsi(result.alignment, true), "aln_");
+    else
+        noParts("aln_");
+    if (result.hasAlignment && result.alignment.profile)
+        stageParts(profileGsi(*result.alignment.profile), "prf_");
+    else
+        noParts("prf_");
+    return obsolete;
+}
 
-    const std::filesystem::path workFile = tempPath / "tmp.gec";
-    if (std::filesystem::exists(workFile)) {
-        written.push_back(workFileCopyName(chosen));
-        saveLines(written.back(), cleanedWorkFile(loadLines(workFile)));
-    }
+void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& document,
+                           const WorkFolder& folder) {
+    std::vector<std::filesystem::path> outputs{document, workFileCopyName(document)};
+    for (const auto& file : folder.files())
+        outputs.push_back(file);
+    for (const char* prefix : {"aln_", "prf_"})
+        for (int number = 1;; ++number) {
+            const auto part = gsiFileName(document, prefix, number);
+            std::error_code error;
+            if (!std::filesystem::exists(part, error))
+                break;
+            outputs.push_back(part);
+        }
+    for (const auto& input : inputs)
+        for (const auto& output : outputs) {
+            std::error_code error;
+            if (std::filesystem::equivalent(input, output, error)) {
+                Error e("Girdi dosyasının üzerine yazılacaktı; hiçbir şey yazılmadı. Çıktı: " + output.string() +
+                        ", girdi: " + input.string());
+                e.setFile(input);
+                throw e;
+            }
+        }
+}
 
-    const std::filesystem::path alignment = tempPath / "aln.gsi";
-    if (std::filesystem::exists(alignment)) {
-        std::vector<std::string> records = loadLines(alignment);
-        transferCurveSigns(records);
-        saveGsiParts(records, chosen, "aln_", written);
-        removeUnlessKept(alignment);
-    }
-
-    removeUnlessKept(tempPath / "crs.gsi");
-
-    const std::filesystem::path profile = tempPath / "prf.gsi";
-    if (std::filesystem::exists(profile)) {
-        saveGsiParts(loadLines(profile), chosen, "prf_", written);
-        removeUnlessKept(profile);
-    }
+std::vector<std::filesystem::path> saveResults(const std::string& document, const ConversionResult& result,
+                                               const std::filesystem::path& chosen, const WorkFolder& folder,
+                                               bool keepGsiFiles) {
+    SaveSet files;
+    files.document(chosen).write(document);
+    const auto obsolete = stageResultFiles(result, chosen, files);
+    const auto written = files.commit(obsolete);
+    if (!keepGsiFiles)
+        folder.removeGsiFiles();
     return written;
 }
 

@@ -24,6 +24,8 @@ class LineCursor {
 public:
     LineCursor(const std::vector<std::string>& lines, std::size_t first) : m_lines(lines), m_next(first) {}
     bool atEnd() const { return m_next >= m_lines.size(); }
+    // 1-based number of the line next() gives.
+    std::size_t nextLineNumber() const { return m_next + 1; }
     std::string next() { return atEnd() ? std::string() : m_lines[m_next++]; }
 
 private:
@@ -112,53 +114,58 @@ bool isElementTable(const std::vector<std::string>& reportLines) {
     return reportLines.size() >= 3 && contains(reportLines[2], "ELEMAN");
 }
 
-void appendElementSection(const std::vector<std::string>& reportLines, std::vector<std::string>& workLines) {
+void appendElementSection(const std::vector<std::string>& reportLines, WorkLines& workLines) {
     if (!isElementTable(reportLines))
         return;
-    workLines.push_back(kHorizontalHeader);
-    workLines.push_back(kSectionOpen);
+    workLines.add(kHorizontalHeader);
+    workLines.add(kSectionOpen);
     LineCursor cursor(reportLines, 3);
     while (!cursor.atEnd()) {
+        const std::size_t lineNumber = cursor.nextLineNumber();
         const std::string line = cursor.next();
         if (contains(line, kEndRowMarker)) {
-            workLines.push_back(endRowLine(line));
+            workLines.add(atLine(lineNumber, [&] { return endRowLine(line); }), lineNumber);
             break;
         }
         if (!line.empty() && line[0] == kRowSeparator) {
+            const std::size_t rowNumber = cursor.nextLineNumber();
             const std::string row = cursor.next();
-            workLines.push_back(elementRowLine(row, cursor));
+            workLines.add(atLine(rowNumber, [&] { return elementRowLine(row, cursor); }), rowNumber);
         }
     }
-    workLines.push_back(kSectionClose);
+    workLines.add(kSectionClose);
 }
 
-void completeSpiralLines(std::vector<std::string>& workLines) {
+void completeSpiralLines(WorkLines& workLines) {
     // Element lines lie between the header with "{" and the closing "}".
-    for (std::size_t i = 2; i + 1 < workLines.size(); ++i) {
-        std::string rest = workLines[i];
-        const std::string pointCode = nextField(rest);
-        const std::string station = nextField(rest);
-        const std::string y = nextField(rest);
-        const std::string x = nextField(rest);
-        const std::string parameter = nextField(rest);
-        // Every element line's coordinates and parameter must read as numbers.
-        parseNumber(y);
-        parseNumber(x);
-        const double length = parseNumber(parameter);
-        std::size_t arcLine = 0;
-        if (pointCode == "TS" || pointCode == "SS")
-            arcLine = i + 1;
-        else if (pointCode == "CS")
-            arcLine = i - 1;
-        else
-            continue;
-        const double radius = neighbourParameter(workLines[arcLine]);
-        workLines[i] = spiralLine(pointCode, station, y, x, parameter, clothoidParameterText(radius, length));
+    std::vector<std::string>& lines = workLines.text;
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+        atLine(workLines.reportLine[i], [&] {
+            std::string rest = lines[i];
+            const std::string pointCode = nextField(rest);
+            const std::string station = nextField(rest);
+            const std::string y = nextField(rest);
+            const std::string x = nextField(rest);
+            const std::string parameter = nextField(rest);
+            // Every element line's coordinates and parameter must read as numbers.
+            parseNumber(y);
+            parseNumber(x);
+            const double length = parseNumber(parameter);
+            std::size_t arcLine = 0;
+            if (pointCode == "TS" || pointCode == "SS")
+                arcLine = i + 1;
+            else if (pointCode == "CS")
+                arcLine = i - 1;
+            else
+                return;
+            const double radius = neighbourParameter(lines[arcLine]);
+            lines[i] = spiralLine(pointCode, station, y, x, parameter, clothoidParameterText(radius, length));
+        });
     }
 }
 
-std::vector<std::string> horizontalWorkLines(const std::vector<std::string>& reportLines) {
-    std::vector<std::string> workLines;
+WorkLines horizontalSection(const std::vector<std::string>& reportLines) {
+    WorkLines workLines;
     appendElementSection(reportLines, workLines);
     completeSpiralLines(workLines);
     return workLines;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/WorkFile.h"
+
 #include <string>
 #include <vector>
 
@@ -10,16 +12,17 @@ bool isElementTable(const std::vector<std::string>& reportLines);
 
 // Appends the horizontal section before the spiral pass to `workLines`: header, "{", one element line
 // per element row, the end line, "}". Appends nothing when the report is not an element table.
-// Throws ConversionError on a field that is not a number; the lines appended before it stay.
-void appendElementSection(const std::vector<std::string>& reportLines, std::vector<std::string>& workLines);
+// Throws ConversionError (with the report line) on a field that is not a number; the lines appended
+// before it stay.
+void appendElementSection(const std::vector<std::string>& reportLines, WorkLines& workLines);
 
 // The spiral pass over a horizontal section: TS and SS lines take the radius of the next line, CS lines
 // that of the previous one, and get the clothoid parameter A and " ORTA".
 // Throws ConversionError (a field that is not a number), FloatingPointError (negative radius x length).
-void completeSpiralLines(std::vector<std::string>& workLines);
+void completeSpiralLines(WorkLines& workLines);
 
 // The whole horizontal section of the work file for a horizontal report; empty when it is not an
 // element table. Throws as the two steps above.
-std::vector<std::string> horizontalWorkLines(const std::vector<std::string>& reportLines);
+WorkLines horizontalSection(const std::vector<std::string>& reportLines);
 
 } // namespace velkor

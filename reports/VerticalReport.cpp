@@ -1,5 +1,6 @@
 #include "reports/VerticalReport.h"
 
+#include "common/Error.h"
 #include "common/Numbers.h"
 #include "common/TextFields.h"
 #include "reports/ReportText.h"
@@ -43,9 +44,10 @@ std::string stationField(std::string& rest) { return stationText(parseNumber(nex
 // grade where the latest vertical curve began.
 class VerticalReader {
 public:
-    explicit VerticalReader(std::vector<std::string>& workLines) : m_workLines(workLines) {}
+    explicit VerticalReader(WorkLines& workLines) : m_workLines(workLines) {}
 
-    void readRow(const std::string& line) {
+    void readRow(const std::string& line, std::size_t lineNumber) {
+        m_lineNumber = lineNumber;
         // Column bars and "+" go without leaving a blank.
         std::string rest = replaceByte(replaceByte(line, '\xB3', '\0'), '+', '\0');
         switch (rowKind(rest)) {
@@ -65,7 +67,7 @@ public:
             break;
         case RowKind::CurveEntry:
             rest = replaceIgnoringCase(rest, kEntryMarker, "");
-            m_workLines.push_back(curveEndLine(rest, m_entryGrade, kCurveEntryMarker));
+            m_workLines.add(curveEndLine(rest, m_entryGrade, kCurveEntryMarker), lineNumber);
             break;
         case RowKind::CurveExit:
             readCurveExit(replaceIgnoringCase(rest, kExitMarker, ""));
@@ -80,6 +82,7 @@ private:
     void readProfilePoint(std::string rest) {
         m_pointStation = stationField(rest);
         m_pointElevation = nextField(rest);
+        m_pointLine = m_lineNumber;
         m_curveLength = kZeroParameter;
         m_curveValue = kZeroParameter;
         appendProfilePoint();
@@ -104,7 +107,7 @@ private:
         if (exitGrade < m_entryGrade)
             m_curveValue = formatFixed(parseNumber(m_curveValue) * -1, 3);
         appendProfilePoint();
-        m_workLines.push_back(exitLine);
+        m_workLines.add(exitLine, m_lineNumber);
         m_curveValue = kZeroParameter;
     }
 
@@ -117,11 +120,14 @@ private:
     }
 
     void appendProfilePoint() {
-        m_workLines.push_back(
-            verticalLine(m_pointStation, m_pointElevation, m_curveLength, m_curveValue, kProfilePointMarker));
+        m_workLines.add(
+            verticalLine(m_pointStation, m_pointElevation, m_curveLength, m_curveValue, kProfilePointMarker),
+            m_pointLine);
     }
 
-    std::vector<std::string>& m_workLines;
+    WorkLines& m_workLines;
+    std::size_t m_lineNumber = 0; // of the row being read
+    std::size_t m_pointLine = 0;  // of the row that gave the latest profile point
     std::string m_pointStation;
     std::string m_pointElevation;
     std::string m_curveLength;
@@ -131,12 +137,14 @@ private:
 
 } // namespace
 
-std::vector<std::string> verticalWorkLines(const std::vector<std::string>& reportLines) {
-    std::vector<std::string> workLines{kVerticalHeader, kSectionOpen};
+WorkLines verticalSection(const std::vector<std::string>& reportLines) {
+    WorkLines workLines;
+    workLines.add(kVerticalHeader);
+    workLines.add(kSectionOpen);
     VerticalReader reader(workLines);
-    for (const auto& line : reportLines)
-        reader.readRow(line);
-    workLines.push_back(kSectionClose);
+    for (std::size_t i = 0; i < reportLines.size(); ++i)
+        atLine(i + 1, [&] { reader.readRow(reportLines[i], i + 1); });
+    workLines.add(kSectionClose);
     return workLines;
 }
 

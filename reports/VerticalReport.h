@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/WorkFile.h"
+
 #include <string>
 #include <vector>
 
@@ -7,7 +9,7 @@ namespace velkor {
 
 // The vertical section of the work file for a vertical definition report: header, "{", the profile
 // start, per vertical curve its entry, intersection point and exit lines, the profile end, "}".
-// Throws ConversionError on a field that is not a number.
-std::vector<std::string> verticalWorkLines(const std::vector<std::string>& reportLines);
+// Throws ConversionError, with the report line, on a field that is not a number.
+WorkLines verticalSection(const std::vector<std::string>& reportLines);
 
 } // namespace velkor

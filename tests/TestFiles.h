@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/TextFile.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,20 +11,20 @@
 namespace velkor::test {
 
 // A fresh folder below the system temporary folder, removed with everything in it at the end.
-class WorkFolder {
+class TemporaryFolder {
 public:
-    WorkFolder() {
+    TemporaryFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "velkor-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create " + pattern);
         m_path = pattern;
     }
-    ~WorkFolder() {
+    ~TemporaryFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
     operator const std::filesystem::path&() const { return m_path; }
@@ -35,9 +34,26 @@ private:
     std::filesystem::path m_path;
 };
 
+// Shared data (schemas, real files of other systems) lives beside the repository. Without it a test is
+// skipped, saying why; in CI (CI set) it fails instead.
+#define VELKOR_SKIP_WITHOUT_SHARED_DATA(reason)                                                              \
+    do {                                                                                                    \
+        if (std::getenv("CI"))                                                                              \
+            FAIL() << (reason) << " (CI is set: shared data must be there)";                                 \
+        GTEST_SKIP() << (reason);                                                                           \
+    } while (false)
+
 // A fixture file of the output tests.
 inline std::filesystem::path outputFixture(const std::string& name) {
     return std::filesystem::path(VELKOR_FIXTURES) / "output" / name;
+}
+
+// Writes bytes to a file, replacing it.
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 // The file's bytes, unchanged; "" when it cannot be read.

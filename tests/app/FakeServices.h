@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::testing {
+namespace velkor::test {
 
 // File dialogs that answer from a queue (an empty queue answers "cancelled") and remember what
 // they were asked.
@@ -78,4 +78,4 @@ template <typename T> void onModal(std::function<void(T*)> action) {
     timer->start(5);
 }
 
-} // namespace velkor::testing
+} // namespace velkor::test

@@ -13,7 +13,7 @@
 namespace velkor {
 namespace {
 
-using testing::FakeMessageSink;
+using test::FakeMessageSink;
 
 std::filesystem::path lockIn(const QTemporaryDir& folder) {
     return std::filesystem::path(folder.path().toStdString()) / kInstanceName;

@@ -29,11 +29,11 @@ namespace velkor {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::FakeFileChooser;
-using testing::FakeMessageSink;
+using test::FakeFileChooser;
+using test::FakeMessageSink;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::onModal;
+using test::onModal;
 namespace fs = std::filesystem;
 
 QString fixture(const char* name) {

@@ -16,8 +16,8 @@
 namespace velkor {
 namespace {
 
-using testing::FakeFileChooser;
-using testing::FakeMessageSink;
+using test::FakeFileChooser;
+using test::FakeMessageSink;
 
 QString fixture(const char* name) {
     return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::testing {
+namespace velkor::test {
 
 struct Vertex {
     double first = 0;
@@ -52,7 +52,7 @@ public:
         return *this;
     }
 
-    NczWriter& Point(Vertex v, std::uint8_t layer = 0, std::uint8_t type = 21) {
+    NczWriter& point(Vertex v, std::uint8_t layer = 0, std::uint8_t type = 21) {
         return entity(1, v, layer, std::string(23, '\0'), type);
     }
 
@@ -162,4 +162,4 @@ private:
 
 inline std::vector<unsigned char> asBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-} // namespace velkor::testing
+} // namespace velkor::test

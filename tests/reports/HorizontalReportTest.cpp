@@ -52,11 +52,21 @@ std::string line(const std::string& code, const std::string& station, const std:
 
 const char* const kHeader = "// Horizontal  //";
 
+Lines sectionText(const Lines& report) { return horizontalSection(report).text; }
+
+// Work lines without report lines, as the spiral pass gets them.
+WorkLines workLines(const Lines& lines) {
+    WorkLines work;
+    for (const auto& line : lines)
+        work.add(line);
+    return work;
+}
+
 TEST(HorizontalReport, OneStraightFromStartToEnd) {
     const Lines lines =
         report({kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1000.000 ", " 2000.000 ", " L= 500.000 "}),
                 kEndRule, endRow("0+500.000", "1000.000", "2500.000"), "\xC0\xC4\xD9"});
-    EXPECT_THAT(horizontalWorkLines(lines),
+    EXPECT_THAT(sectionText(lines),
                 ElementsAre(kHeader, "{", line("TF", "0+000.000", "1000.000", "2000.000", "0.000"),
                             line("PE", "0+500.000", "1000.000", "2500.000", "0.000"), "}"));
 }
@@ -75,7 +85,7 @@ TEST(HorizontalReport, StationsTakeTheKilometrePlusMetreForm) {
         const Lines lines =
             report({kSeparator,
                     row({kStraight, "TF", std::string(" ") + c.report + " ", " 1.0 ", " 2.0 ", " L= 5 "})});
-        EXPECT_THAT(horizontalWorkLines(lines),
+        EXPECT_THAT(sectionText(lines),
                     ElementsAre(kHeader, "{", line("TF", c.work, "1.0", "2.0", "0.000"), "}"));
     }
 }
@@ -109,7 +119,7 @@ TEST(HorizontalReport, ArcRadiusIsSignedByItsTurningSense) {
                   std::string(" ") + c.p2x + " ", ""}),
              row({"Son    ", "  ", "           ", std::string(" ") + c.p3y + " ",
                   std::string(" ") + c.p3x + " ", ""})});
-        EXPECT_THAT(horizontalWorkLines(lines),
+        EXPECT_THAT(sectionText(lines),
                     ElementsAre(kHeader, "{", line("SC", "0+100.000", "1000", "2000", c.parameter), "}"));
     }
 }
@@ -130,7 +140,7 @@ TEST(HorizontalReport, StraightKindTakesZeroParameterWhateverItsCellHolds) {
         SCOPED_TRACE(c.name);
         const Lines lines =
             report({kSeparator, row({c.kind, "CT", " 0+100.000 ", " 1.0 ", " 2.0 ", c.cell})});
-        EXPECT_THAT(horizontalWorkLines(lines),
+        EXPECT_THAT(sectionText(lines),
                     ElementsAre(kHeader, "{", line("CT", "0+100.000", "1.0", "2.0", "0.000"), "}"));
     }
 }
@@ -147,10 +157,10 @@ TEST(HorizontalReport, ParameterPrefixesGoInAnyLetterCase) {
                            {"r=", " r= 60.000 "}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        Lines work;
+        WorkLines work;
         appendElementSection(
             report({kSeparator, row({kSpiral, "TS", " 0+100.000 ", " 1.0 ", " 2.0 ", c.cell})}), work);
-        EXPECT_THAT(work, ElementsAre(kHeader, "{", line("TS", "0+100.000", "1.0", "2.0", "60.000"), "}"));
+        EXPECT_THAT(work.text, ElementsAre(kHeader, "{", line("TS", "0+100.000", "1.0", "2.0", "60.000"), "}"));
     }
 }
 
@@ -158,35 +168,35 @@ TEST(HorizontalReport, EndRowTurnsPsInAnyLetterCaseIntoPe) {
     // The "³PS³" marker closes this row; the lower-case code in front of it is written PE as well.
     const Lines lines = report({kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1.0 ", " 2.0 ", ""}),
                                 kEndRule, row({"ps", " 0+500.000 ", " 1.0 ", " 502.0 ", "PS"})});
-    EXPECT_THAT(horizontalWorkLines(lines),
+    EXPECT_THAT(sectionText(lines),
                 ElementsAre(kHeader, "{", line("TF", "0+000.000", "1.0", "2.0", "0.000"),
                             line("PE", "0+500.000", "1.0", "502.0", "0.000"), "}"));
 }
 
 TEST(HorizontalReport, EndRowAfterARowSeparatorIsReadAsAnElementRow) {
     const Lines lines = report({kSeparator, endRow("0+500.000", "1000.000", "2500.000")});
-    Lines work;
+    WorkLines work;
     appendElementSection(lines, work);
     // Kind "PS", point code "0500.000", station from the Y cell.
-    EXPECT_THAT(work,
+    EXPECT_THAT(work.text,
                 ElementsAre(kHeader, "{",
                             "  0500.000" + pad("1+000.000") + pad("2500.000") + pad("") + pad(""), "}"));
     // The spiral pass then reads its empty X as a number.
-    EXPECT_THAT([&] { horizontalWorkLines(lines); },
+    EXPECT_THAT([&] { sectionText(lines); },
                 ThrowsMessage<ConversionError>(StrEq("'' is not a valid floating point value")));
 }
 
 TEST(HorizontalReport, ReportWithoutEndRowClosesAfterTheLastElement) {
     const Lines lines =
         report({kSeparator, row({kStraight, "TF", " 0+000.000 ", " 1.0 ", " 2.0 ", ""}), "\xC0\xC4\xD9"});
-    EXPECT_THAT(horizontalWorkLines(lines),
+    EXPECT_THAT(sectionText(lines),
                 ElementsAre(kHeader, "{", line("TF", "0+000.000", "1.0", "2.0", "0.000"), "}"));
 }
 
 TEST(HorizontalReport, LinesAfterTheEndRowAreNotRead) {
     const Lines lines = report({kEndRule, endRow("0+500.000", "1.0", "2.0"), kSeparator,
                                 row({kStraight, "TF", " 0+000.000 ", " 1.0 ", " 2.0 ", ""})});
-    EXPECT_THAT(horizontalWorkLines(lines),
+    EXPECT_THAT(sectionText(lines),
                 ElementsAre(kHeader, "{", line("PE", "0+500.000", "1.0", "2.0", "0.000"), "}"));
 }
 
@@ -209,7 +219,7 @@ TEST(HorizontalReport, OnlyAThirdLineWithElemanMakesASection) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(horizontalWorkLines(c.lines), c.expected);
+        EXPECT_EQ(sectionText(c.lines), c.expected);
     }
 }
 
@@ -243,10 +253,10 @@ TEST(HorizontalReport, FailingRowKeepsTheLinesBeforeIt) {
         SCOPED_TRACE(c.name);
         Lines body{kSeparator, straight};
         body.insert(body.end(), c.body.begin(), c.body.end());
-        Lines work;
+        WorkLines work;
         EXPECT_THAT([&] { appendElementSection(report(body), work); },
                     ThrowsMessage<ConversionError>(StrEq(c.message)));
-        EXPECT_THAT(work, ElementsAre(kHeader, "{", line("TF", "0+000.000", "1000", "2000", "0.000")));
+        EXPECT_THAT(work.text, ElementsAre(kHeader, "{", line("TF", "0+000.000", "1000", "2000", "0.000")));
     }
 }
 
@@ -290,11 +300,11 @@ TEST(SpiralPass, SpiralLinesTakeTheClothoidParameterOfTheAdjacentArc) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        Lines work = section(c.elements);
+        WorkLines work = workLines(section(c.elements));
         completeSpiralLines(work);
         Lines expected = section(c.elements);
         expected[2 + c.spiral] += pad(c.a) + " ORTA";
-        EXPECT_EQ(work, expected);
+        EXPECT_EQ(work.text, expected);
     }
 }
 
@@ -303,9 +313,9 @@ TEST(SpiralPass, OtherLinesStayAsTheyAre) {
         line("TF", "0+000.000", "1", "2", "0.000"), line("TC", "0+100.000", "3", "4", "-350.000"),
         line("ts", "0+200.000", "5", "6", "60.000"), line("CT", "0+300.000", "7", "8", "0.000"),
         line("PE", "0+400.000", "9", "10", "0.000")};
-    Lines work = section(elements);
+    WorkLines work = workLines(section(elements));
     completeSpiralLines(work);
-    EXPECT_EQ(work, section(elements));
+    EXPECT_EQ(work.text, section(elements));
 }
 
 TEST(SpiralPass, StopsOnANeighbourWithoutASingleNumberAfterFourFields) {
@@ -331,14 +341,14 @@ TEST(SpiralPass, StopsOnANeighbourWithoutASingleNumberAfterFourFields) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        Lines work = section(c.elements);
+        WorkLines work = workLines(section(c.elements));
         EXPECT_THAT([&] { completeSpiralLines(work); }, ThrowsMessage<ConversionError>(StrEq(c.message)));
     }
 }
 
 TEST(SpiralPass, NegativeSpiralLengthIsAnInvalidOperation) {
-    Lines work =
-        section({line("TS", "0+000.000", "1", "2", "-60.000"), line("SC", "0+060.000", "3", "4", "350.000")});
+    WorkLines work = workLines(
+        section({line("TS", "0+000.000", "1", "2", "-60.000"), line("SC", "0+060.000", "3", "4", "350.000")}));
     EXPECT_THAT([&] { completeSpiralLines(work); },
                 ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
 }

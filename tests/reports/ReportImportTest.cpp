@@ -1,18 +1,15 @@
 #include "reports/ReportImport.h"
+
 #include "TestFiles.h"
+#include "common/Encoding.h"
 #include "common/Error.h"
-#include "reports/DocumentPath.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace velkor {
 namespace {
@@ -24,11 +21,6 @@ using ::testing::ThrowsMessage;
 
 const fs::path kFixtures = fs::path(VELKOR_FIXTURES) / "reports";
 const fs::path kExamples = VELKOR_EXAMPLES;
-
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Lines joined with CR LF, as the work file holds them.
 std::string crlf(const std::vector<std::string>& lines) {
@@ -53,19 +45,13 @@ const std::vector<std::string> kOneCurveSection{
 
 class ReportImport : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_temp =
-            fs::temp_directory_path() / ("velkor-reports-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_temp);
-        fs::create_directories(m_temp);
+    ImportedReports import(const fs::path& horizontal, const fs::path& vertical = {}) {
+        return importReports({horizontal, vertical}, m_folder);
     }
-    void TearDown() override { fs::remove_all(m_temp); }
+    std::string workFile() const { return test::fileBytes(m_folder.workFile()); }
 
-    fs::path workFile() const { return m_temp / "tmp.gec"; }
-    fs::path reportCopy() const { return m_temp / "tmp.cks"; }
-
-    fs::path m_temp;
+    test::TemporaryFolder m_temp;
+    WorkFolder m_folder{m_temp.path()};
 };
 
 TEST_F(ReportImport, ClassifiesReportsByTheirThirdLine) {
@@ -87,11 +73,54 @@ TEST_F(ReportImport, ClassifiesReportsByTheirThirdLine) {
     }
 }
 
-TEST_F(ReportImport, ClassifyingAShortOrMissingFileIsAnError) {
-    EXPECT_THAT([] { classifyReport(kFixtures / "two_lines.cks"); },
-                ThrowsMessage<Error>(StrEq("List index out of bounds (2)")));
-    EXPECT_THAT([&] { classifyReport(m_temp / "missing.cks"); },
-                ThrowsMessage<Error>(HasSubstr("Cannot open file")));
+TEST_F(ReportImport, ClassifyingNamesWhatIsWrongWithTheFile) {
+    test::writeBytes(m_temp / "empty.cks", "");
+    struct Case {
+        const char* name;
+        fs::path path;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"two lines", kFixtures / "two_lines.cks", "NetCAD raporu en az üç satırdır; bu dosyada 2 satır var."},
+        {"missing", m_temp / "missing.cks", "Dosya bulunamadı."},
+        {"empty", m_temp / "empty.cks", "Dosya boş."},
+        {"folder", m_temp.path(), "Bu bir klasör; bir dosya seçilmeli."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        try {
+            classifyReport(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.file(), c.path);
+        }
+    }
+}
+
+TEST_F(ReportImport, AssignsTheReportsByContentAndRefusesWhatDoesNotFit) {
+    const fs::path horizontal = kExamples / "road-horizontal.cks";
+    const fs::path vertical = kExamples / "road-vertical.cks";
+    const ReportPaths reports = assignReports({vertical, horizontal});
+    EXPECT_EQ(reports.horizontal, horizontal);
+    EXPECT_EQ(reports.vertical, vertical);
+
+    fs::copy_file(horizontal, m_temp / "copy.cks");
+    struct Case {
+        const char* name;
+        std::vector<fs::path> paths;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"the same report twice", {horizontal, horizontal}, "Aynı rapor iki kez verildi."},
+        {"two element tables", {horizontal, m_temp / "copy.cks"}, "İki eleman tablosu verildi; biri yeter."},
+        {"neither report", {horizontal, kFixtures / "neither_report.cks"}, kOnlyReportsAccepted},
+        {"no element table", {vertical}, "Eleman tablosu (yatay güzergah raporu) verilmedi."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT([&] { assignReports(c.paths); }, ThrowsMessage<Error>(StrEq(c.message)));
+    }
 }
 
 TEST_F(ReportImport, DocumentPathChangesCksInTheFileNameOnly) {
@@ -113,132 +142,124 @@ TEST_F(ReportImport, DocumentPathChangesCksInTheFileNameOnly) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(gecDocumentPath(c.report), c.document);
     }
+    EXPECT_EQ(xmlDocumentPath("/a.gec/Yol.GEC"), "/a.gec/Yol.xml");
 }
 
-TEST_F(ReportImport, HorizontalReportThroughItsFixture) {
-    const fs::path report = kFixtures / "straight_only.cks";
-    EXPECT_EQ(convertReports(report, "", m_temp), kFixtures / "straight_only.gec");
-    EXPECT_EQ(test::fileBytes(workFile()), crlf(kStraightSection));
-    EXPECT_EQ(test::fileBytes(reportCopy()), test::fileBytes(report));
-}
+TEST_F(ReportImport, ReportsThroughTheirFixtures) {
+    const fs::path horizontal = kFixtures / "straight_only.cks";
+    const fs::path vertical = kFixtures / "vertical_one_curve.cks";
+    EXPECT_EQ(import(horizontal).documentPath, kFixtures / "straight_only.gec");
+    EXPECT_EQ(workFile(), crlf(kStraightSection));
+    EXPECT_EQ(test::fileBytes(m_folder.reportCopy()), test::fileBytes(horizontal));
 
-TEST_F(ReportImport, VerticalReportThroughItsFixture) {
-    const fs::path report = kFixtures / "vertical_one_curve.cks";
-    EXPECT_EQ(convertReports("", report, m_temp), fs::path());
-    EXPECT_EQ(test::fileBytes(workFile()), crlf(kOneCurveSection));
-    EXPECT_EQ(test::fileBytes(reportCopy()), test::fileBytes(report));
-}
-
-TEST_F(ReportImport, BothReportsGiveBothSectionsAndLeaveTheVerticalCopy) {
-    convertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_one_curve.cks", m_temp);
+    // Both reports: both sections; the copy left is the vertical report's.
+    const ImportedReports both = import(horizontal, vertical);
     std::vector<std::string> expected = kStraightSection;
     expected.insert(expected.end(), kOneCurveSection.begin(), kOneCurveSection.end());
-    EXPECT_EQ(test::fileBytes(workFile()), crlf(expected));
-    EXPECT_EQ(test::fileBytes(reportCopy()), test::fileBytes(kFixtures / "vertical_one_curve.cks"));
+    EXPECT_EQ(workFile(), crlf(expected));
+    EXPECT_EQ(both.workLines.text, expected);
+    EXPECT_EQ(test::fileBytes(m_folder.reportCopy()), test::fileBytes(vertical));
+    // Every work line knows the report line it came from.
+    EXPECT_EQ(both.workLines.reportLine[2], 5u); // the TF row
+    EXPECT_EQ(both.workLines.reportLine[7], 4u); // the P.B row
 }
 
 TEST_F(ReportImport, ExampleRoadGivesTheHandBuiltWorkFile) {
-    const fs::path document =
-        convertReports(kExamples / "road-horizontal.cks", kExamples / "road-vertical.cks", m_temp);
-    EXPECT_EQ(document, kExamples / "road-horizontal.gec");
-    EXPECT_EQ(test::fileBytes(workFile()), test::fileBytes(kFixtures / "road_example.gec"));
+    const ImportedReports imported = import(kExamples / "road-horizontal.cks", kExamples / "road-vertical.cks");
+    EXPECT_EQ(imported.documentPath, kExamples / "road-horizontal.gec");
+    EXPECT_EQ(workFile(), test::fileBytes(kFixtures / "road_example.gec"));
 }
 
-TEST_F(ReportImport, FailingElementRowLeavesTheLinesWrittenBeforeIt) {
+TEST_F(ReportImport, ReportSavedAsUtf8IsReadAsTheSameReport) {
+    const std::string original = test::fileBytes(kExamples / "road-horizontal.cks");
+    test::writeBytes(m_temp / "utf8.cks", cp1254ToUtf8(original));
+    import(m_temp / "utf8.cks");
+    const std::string fromUtf8 = workFile();
+    import(kExamples / "road-horizontal.cks");
+    EXPECT_EQ(fromUtf8, workFile());
+}
+
+TEST_F(ReportImport, FailingElementRowLeavesTheLinesWrittenBeforeItAndNamesItsLine) {
     struct Case {
         const char* name;
         const char* report;
         const char* message;
+        std::size_t line;
         std::vector<std::string> workFile;
     };
     const Case kCases[] = {
         {"station that is no number",
          "bad_station_third_row.cks",
          "'01O0.000' is not a valid floating point value",
+         9,
          {"// Horizontal  //", "{", "  TF      0+000.000       1000.000       2000.000          0.000",
           "  TS      0+100.000       1000.000       2100.000         60.000"}},
         {"arc row without its continuation lines",
          "truncated_arc_at_end.cks",
          "'' is not a valid floating point value",
+         7,
          {"// Horizontal  //", "{", "  TF      0+000.000       1000.000       2000.000          0.000"}},
         {"spiral pass: exit spiral without an arc before it",
          "exit_spiral_first.cks",
          "'' is not a valid floating point value",
+         5,
          {"// Horizontal  //", "{", "  CS      0+000.000       1000.000       2000.000         60.000",
           kEndLine, "}"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THAT(
-            [&] { convertReports(kFixtures / c.report, kFixtures / "vertical_one_curve.cks", m_temp); },
-            ThrowsMessage<ConversionError>(StrEq(c.message)));
-        EXPECT_EQ(test::fileBytes(workFile()), crlf(c.workFile));
-        EXPECT_EQ(test::fileBytes(reportCopy()), test::fileBytes(kFixtures / c.report));
+        try {
+            import(kFixtures / c.report, kFixtures / "vertical_one_curve.cks");
+            ADD_FAILURE() << "no error";
+        } catch (const ConversionError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.file(), kFixtures / c.report);
+            EXPECT_EQ(error.line(), c.line);
+        }
+        EXPECT_EQ(workFile(), crlf(c.workFile));
+        EXPECT_EQ(test::fileBytes(m_folder.reportCopy()), test::fileBytes(kFixtures / c.report));
     }
 }
 
 TEST_F(ReportImport, FailingVerticalReportLeavesTheHorizontalSection) {
-    EXPECT_THAT(
-        [&] {
-            convertReports(kFixtures / "straight_only.cks", kFixtures / "vertical_bad_station.cks", m_temp);
-        },
-        ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));
-    EXPECT_EQ(test::fileBytes(workFile()), crlf(kStraightSection));
+    try {
+        import(kFixtures / "straight_only.cks", kFixtures / "vertical_bad_station.cks");
+        ADD_FAILURE() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'01O0.000' is not a valid floating point value");
+        EXPECT_EQ(error.file(), kFixtures / "vertical_bad_station.cks");
+        EXPECT_GT(error.line(), 0u);
+    }
+    EXPECT_EQ(workFile(), crlf(kStraightSection));
 }
 
 TEST_F(ReportImport, ReportWithoutElementTableWritesNoHorizontalSection) {
-    struct Case {
-        const char* name;
-        fs::path report;
-    };
-    const Case kCases[] = {
-        {"fewer than three lines", kFixtures / "two_lines.cks"},
-        {"vertical report as horizontal", kFixtures / "vertical_one_curve.cks"},
-        {"missing file", "/nonexistent/velkor/road.cks"},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        writeBytes(workFile(), "earlier run\r\n");
-        EXPECT_EQ(convertReports(c.report, "", m_temp), gecDocumentPath(c.report));
-        EXPECT_EQ(test::fileBytes(workFile()), "earlier run\r\n");
-
-        convertReports(c.report, kFixtures / "vertical_one_curve.cks", m_temp);
-        EXPECT_EQ(test::fileBytes(workFile()), crlf(kOneCurveSection));
-    }
+    test::writeBytes(m_folder.workFile(), "earlier run\r\n");
+    import(kFixtures / "vertical_one_curve.cks");
+    EXPECT_EQ(workFile(), "earlier run\r\n");
+    import(kFixtures / "vertical_one_curve.cks", kFixtures / "vertical_one_curve.cks");
+    EXPECT_EQ(workFile(), crlf(kOneCurveSection));
 }
 
-TEST_F(ReportImport, EarlierReportCopyIsRemovedBeforeCopying) {
-    // A stale copy of an element table must not be read in place of a report that cannot be copied.
-    writeBytes(reportCopy(), test::fileBytes(kFixtures / "straight_only.cks"));
-    writeBytes(workFile(), "earlier run\r\n");
-    convertReports("/nonexistent/velkor/road.cks", "", m_temp);
-    EXPECT_FALSE(fs::exists(reportCopy()));
-    EXPECT_EQ(test::fileBytes(workFile()), "earlier run\r\n");
+TEST_F(ReportImport, MissingReportStopsWithItsName) {
+    test::writeBytes(m_folder.workFile(), "earlier run\r\n");
+    EXPECT_THAT([&] { import("/nonexistent/velkor/road.cks"); }, ThrowsMessage<Error>(StrEq("Dosya bulunamadı.")));
+    EXPECT_THAT([&] { import(kFixtures / "straight_only.cks", "/nonexistent/velkor/profile.cks"); },
+                ThrowsMessage<Error>(StrEq("Dosya bulunamadı.")));
 }
 
-TEST_F(ReportImport, MissingVerticalReportGivesAnEmptyVerticalSection) {
-    convertReports(kFixtures / "straight_only.cks", "/nonexistent/velkor/profile.cks", m_temp);
-    std::vector<std::string> expected = kStraightSection;
-    expected.insert(expected.end(), {"// Vertical //", "{", "}"});
-    EXPECT_EQ(test::fileBytes(workFile()), crlf(expected));
-}
-
-TEST_F(ReportImport, NoReportsLeaveTheWorkFileAlone) {
-    writeBytes(workFile(), "earlier run\r\n");
-    EXPECT_EQ(convertReports("", "", m_temp), fs::path());
-    EXPECT_EQ(test::fileBytes(workFile()), "earlier run\r\n");
-}
-
-TEST_F(ReportImport, UnwritableWorkFileIsReported) {
-    fs::create_directories(workFile()); // a folder where the work file should go
-    EXPECT_THAT([&] { convertReports(kFixtures / "straight_only.cks", "", m_temp); },
+TEST_F(ReportImport, UnwritableWorkFilesAreReported) {
+    fs::create_directories(m_folder.workFile()); // a folder where the work file should go
+    EXPECT_THAT([&] { import(kFixtures / "straight_only.cks"); },
                 ThrowsMessage<Error>(HasSubstr("Cannot create file")));
-}
-
-TEST_F(ReportImport, FailingRowIsReportedAlsoWhenTheWorkFileCannotBeWritten) {
-    fs::create_directories(workFile());
-    EXPECT_THAT([&] { convertReports(kFixtures / "bad_station_third_row.cks", "", m_temp); },
+    // The row's own error wins over the work file that cannot be written.
+    EXPECT_THAT([&] { import(kFixtures / "bad_station_third_row.cks"); },
                 ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));
+    fs::remove(m_folder.workFile());
+    fs::remove(m_folder.reportCopy());
+    fs::create_directories(m_folder.reportCopy());
+    EXPECT_THAT([&] { import(kFixtures / "straight_only.cks"); },
+                ThrowsMessage<Error>(HasSubstr("tmp.cks")));
 }
 
 } // namespace

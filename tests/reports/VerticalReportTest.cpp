@@ -27,6 +27,8 @@ std::string row(const std::string& name, const std::string& station, const std::
     return kBar + " " + name + " " + kBar + " " + station + " " + kBar + " " + elevation + " " + kBar + " " +
            grade + " " + kBar;
 }
+Lines sectionText(const Lines& report) { return verticalSection(report).text; }
+
 std::string values(const std::string& text) { return kBar + "          " + kBar + " " + text + " " + kBar; }
 
 std::string pad(const std::string& text) { return std::string(15 - text.size(), ' ') + text; }
@@ -55,7 +57,7 @@ Lines oneCurve(const std::string& valuesRow, const std::string& entryGrade, cons
 }
 
 TEST(VerticalReport, OneCurveGivesEntryIntersectionAndExitLines) {
-    EXPECT_THAT(verticalWorkLines(oneCurve(values("L= 100.000  K= 25.000"), "2.500", "-1.500")),
+    EXPECT_THAT(sectionText(oneCurve(values("L= 100.000  K= 25.000"), "2.500", "-1.500")),
                 ElementsAre("// Vertical //", "{", point("0+000.000", "100.000"),
                             entry("0+150.000", "103.750"),
                             point("0+200.000", "105.000", "100.000", "-2500.000"),
@@ -78,7 +80,7 @@ TEST(VerticalReport, CurveValueIsNegativeOnlyWhenTheGradeFalls) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         const Lines work =
-            verticalWorkLines(oneCurve(values("L= 100.000  K= 25.000"), c.entryGrade, c.exitGrade));
+            sectionText(oneCurve(values("L= 100.000  K= 25.000"), c.entryGrade, c.exitGrade));
         ASSERT_EQ(work.size(), 8u);
         EXPECT_EQ(work[4], point("0+200.000", "105.000", "100.000", c.value));
     }
@@ -101,7 +103,7 @@ TEST(VerticalReport, CurveValuesRowTakesLengthAndKTimesHundred) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Lines work = verticalWorkLines(oneCurve(c.row, "-1.000", "1.000"));
+        const Lines work = sectionText(oneCurve(c.row, "-1.000", "1.000"));
         ASSERT_EQ(work.size(), 8u);
         EXPECT_EQ(work[4], point("0+200.000", "105.000", c.length, c.value));
     }
@@ -116,7 +118,7 @@ TEST(VerticalReport, IntersectionWithoutCurveRowsIsNeverWritten) {
                        row(kEntry, "0+150.000", "103.750", "1.000"),
                        row(kExit, "0+250.000", "104.250", "2.000"),
                        row("P.S", "0+500.000", "110.000")};
-    EXPECT_THAT(verticalWorkLines(report),
+    EXPECT_THAT(sectionText(report),
                 ElementsAre("// Vertical //", "{", point("0+000.000", "100.000"),
                             entry("0+150.000", "103.750"),
                             point("0+200.000", "105.000", "100.000", "2500.000"),
@@ -130,7 +132,7 @@ TEST(VerticalReport, NextCurveKeepsTheLengthButNotTheValue) {
         row(kExit, "0+250.000", "104.250", "2.000"), row(kEntry, "0+350.000", "106.250", "2.000"),
         row(kSome, "0+400.000", "107.250"),          row(kExit, "0+450.000", "108.750", "3.000"),
         row("P.S", "0+500.000", "110.250")};
-    const Lines work = verticalWorkLines(report);
+    const Lines work = sectionText(report);
     ASSERT_EQ(work.size(), 11u);
     EXPECT_EQ(work[4], point("0+200.000", "105.000", "100.000", "2500.000"));
     EXPECT_EQ(work[7], point("0+400.000", "107.250", "100.000", "0.000"));
@@ -153,7 +155,7 @@ TEST(VerticalReport, LaterMarkersOverrideEarlierOnes) {
         const Lines report{row("P.B", "0+000.000", "100.000"), values("L= 100.000  K= 25.000"), c.row,
                            row(kEntry, "0+150.000", "103.750", "1.000"),
                            row(kExit, "0+250.000", "104.250", "2.000")};
-        const Lines work = verticalWorkLines(report);
+        const Lines work = sectionText(report);
         ASSERT_EQ(work.size(), 7u);
         EXPECT_EQ(work[4], point(c.station, c.elevation, "100.000", "2500.000"));
     }
@@ -175,27 +177,27 @@ TEST(VerticalReport, MarkersAreRemovedInAnyLetterCase) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THAT(verticalWorkLines({c.row}), ElementsAre("// Vertical //", "{", c.line, "}"));
+        EXPECT_THAT(sectionText({c.row}), ElementsAre("// Vertical //", "{", c.line, "}"));
     }
 }
 
 TEST(VerticalReport, ExitMarkerInAnyLetterCaseLeavesTheGrade) {
     const Lines report{row(kEntry, "0+150.000", "103.750", "1.000"),
                        row(kExit, "0+250.000", "104.250", "2.000 \xFEk \xE7\xFDk\xFD\xFE")};
-    const Lines work = verticalWorkLines(report);
+    const Lines work = sectionText(report);
     ASSERT_EQ(work.size(), 6u);
     EXPECT_EQ(work[4], exit("0+250.000", "104.250"));
 }
 
 TEST(VerticalReport, ColumnBarsAndPlusSignsGoWithoutLeavingABlank) {
-    EXPECT_THAT(verticalWorkLines(
+    EXPECT_THAT(sectionText(
                     {kBar + "P.B" + kBar + "0+0" + kBar + "10.000 " + kBar + "10" + kBar + "0.5" + kBar}),
                 ElementsAre("// Vertical //", "{", point("0+010.000", "100.5"), "}"));
 }
 
 TEST(VerticalReport, EmptyReportGivesAnEmptySection) {
-    EXPECT_THAT(verticalWorkLines({}), ElementsAre("// Vertical //", "{", "}"));
-    EXPECT_THAT(verticalWorkLines({"D\xDC\xDE"
+    EXPECT_THAT(sectionText({}), ElementsAre("// Vertical //", "{", "}"));
+    EXPECT_THAT(sectionText({"D\xDC\xDE"
                                    "EY TANIM",
                                    "", "Kot"}),
                 ElementsAre("// Vertical //", "{", "}"));
@@ -220,7 +222,7 @@ TEST(VerticalReport, FieldsThatAreNoNumbersStopTheReader) {
         SCOPED_TRACE(c.name);
         EXPECT_THAT(
             [&] {
-                verticalWorkLines({row("P.B", "0+000.000", "100.000"), c.row});
+                sectionText({row("P.B", "0+000.000", "100.000"), c.row});
             },
             ThrowsMessage<ConversionError>(StrEq(c.message)));
     }

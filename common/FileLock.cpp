@@ -1,0 +1,95 @@
+#include "common/FileLock.h"
+
+#include "common/Error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velkor {
+
+namespace {
+
+Error lockError(const std::filesystem::path& path, int error) {
+    Error e("Kilit alınamadı \"" + path.string() + "\": " + std::strerror(error));
+    e.setFile(path);
+    return e;
+}
+
+// Takes the lock, saying once on standard error that another run holds it.
+void lockWaiting(int fd, const std::filesystem::path& what) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    if (errno != EWOULDBLOCK)
+        throw lockError(what, errno);
+    std::cerr << "velkor-convert: başka bir dönüşüm " << what.string() << " üzerinde çalışıyor; bitmesi bekleniyor\n";
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            throw lockError(what, errno);
+}
+
+} // namespace
+
+FileLock FileLock::forOutput(const std::filesystem::path& output) {
+    const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : ".";
+    const std::filesystem::path lockFile = folder / ("." + output.filename().string() + ".lock");
+    // A lock file removed by the run that held it may be replaced by a new one: take the lock again
+    // until the file locked is the one under the name.
+    for (;;) {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            throw lockError(lockFile, errno);
+        try {
+            lockWaiting(fd, output);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(lockFile.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            FileLock lock;
+            lock.m_fd = fd;
+            lock.m_lockFile = lockFile;
+            lock.m_removeOnSignal = std::make_unique<RemoveOnSignal>(lockFile);
+            return lock;
+        }
+        ::close(fd);
+    }
+}
+
+FileLock FileLock::forFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw lockError(folder, errno);
+    try {
+        lockWaiting(fd, folder);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    FileLock lock;
+    lock.m_fd = fd;
+    return lock;
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : m_fd(other.m_fd), m_lockFile(std::move(other.m_lockFile)), m_removeOnSignal(std::move(other.m_removeOnSignal)) {
+    other.m_fd = -1;
+    other.m_lockFile.clear();
+}
+
+FileLock::~FileLock() {
+    if (m_fd < 0)
+        return;
+    if (!m_lockFile.empty())
+        ::unlink(m_lockFile.c_str());
+    ::close(m_fd);
+}
+
+} // namespace velkor

@@ -1,0 +1,202 @@
+#include "output/PartsXml.h"
+
+#include "common/Encoding.h"
+#include "common/Error.h"
+#include "common/Geometry.h"
+#include "common/Numbers.h"
+#include "common/Xml.h"
+#include "drawing/TerrainReader.h"
+#include "reports/CrossSectionFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <unordered_set>
+
+namespace velkor {
+
+namespace {
+
+void line(std::string& text, int tabs, std::string_view content) {
+    text.append(static_cast<std::size_t>(tabs), '\t');
+    text += content;
+    text += "\r\n";
+}
+
+template <typename Items, typename Text> std::string joined(const Items& items, const char* separator, Text&& text) {
+    std::string result;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            result += separator;
+        result += text(items[i]);
+    }
+    return result;
+}
+
+void appendNumber(std::string& text, std::size_t number) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// The text of a number read back from its three-decimal text (NaN: not a number).
+double need(const NumberText& number) {
+    if (std::isnan(number.value))
+        throw ConversionError(cp1254ToUtf8(number.text));
+    return number.value;
+}
+
+} // namespace
+
+std::string crossSectionsXml(const CrossSectionFile& file) {
+    std::string xml;
+    line(xml, 3, "<CrossSects>");
+    for (std::size_t k = 0; k < file.sections.size(); ++k) {
+        const CrossSection& section = file.sections[k];
+        line(xml, 4, "<CrossSect sta=\"" + xmlEscape(section.station.text) + "\">");
+        line(xml, 5, "<CrossSectSurf name=\"Cst\">");
+        line(xml, 6, "<PntList2D>" + joined(section.points, " ", [](const CrossSectionPoint& p) {
+                         return p.offset.text + " " + p.height.text;
+                     }) + "</PntList2D>");
+        line(xml, 6, "<Feature code=\"RR Vertex Name\">" +
+                         joined(section.points, ",", [](const CrossSectionPoint& p) { return xmlEscape(p.name); }) +
+                         "</Feature>");
+        // Names shared with the section before, in this section's order, each as a pair.
+        if (k > 0 && !file.sections[k - 1].points.empty()) {
+            std::unordered_set<std::string> previous;
+            for (const CrossSectionPoint& p : file.sections[k - 1].points)
+                previous.insert(p.name);
+            std::vector<std::string> pairs;
+            for (const CrossSectionPoint& p : section.points)
+                if (previous.contains(p.name)) {
+                    pairs.push_back(xmlEscape(p.name));
+                    pairs.push_back(xmlEscape(p.name));
+                }
+            line(xml, 7, "<Feature code=\"RR Vertex Connections\">");
+            line(xml, 7, "<Feature code=\"RR Vertex Interpolate\">" +
+                             joined(pairs, ",", [](const std::string& name) { return name; }) + "</Feature>");
+            line(xml, 6, "</Feature>");
+        }
+        line(xml, 5, "</CrossSectSurf>");
+        line(xml, 4, "</CrossSect>");
+    }
+    line(xml, 3, "</CrossSects>");
+    return xml;
+}
+
+void writeSurfaceXml(const TerrainModel& model, TextSink& sink) {
+    constexpr std::size_t kFlushAt = 1 << 20;
+    std::string text;
+    text.reserve(kFlushAt + 256);
+    const auto flushIfFull = [&] {
+        if (text.size() >= kFlushAt) {
+            sink.write(text);
+            text.clear();
+        }
+    };
+    line(text, 3, "<Surfaces>");
+    line(text, 4, "<Surface name=\"1\" desc=\"Proje1\">");
+    line(text, 5, "<Definition surfType=\"TIN\">");
+    line(text, 6, "<Pnts>");
+    for (std::size_t r = 0; r < model.points.size(); ++r) {
+        // LandXML points are northing first: second coordinate, first coordinate, elevation.
+        const TerrainPoint& p = model.points[r];
+        text.append(7, '\t').append("<P id=\"");
+        appendNumber(text, r + 1);
+        text.append("\">")
+            .append(formatFixed(p.second, 3))
+            .append(" ")
+            .append(formatFixed(p.first, 3))
+            .append(" ")
+            .append(formatFixed(p.elevation, 3))
+            .append("</P>\r\n");
+        flushIfFull();
+    }
+    line(text, 6, "</Pnts>");
+    line(text, 6, "<Faces>");
+    for (std::size_t f = 0; f < model.faces.size(); ++f) {
+        const auto& face = model.faces[f];
+        text.append(7, '\t').append("<F n=\"");
+        appendNumber(text, f + 1);
+        text.append("\">");
+        appendNumber(text, face[0]);
+        text += ' ';
+        appendNumber(text, face[1]);
+        text += ' ';
+        appendNumber(text, face[2]);
+        text.append("</F>\r\n");
+        flushIfFull();
+    }
+    line(text, 6, "</Faces>");
+    line(text, 5, "</Definition>");
+    line(text, 4, "</Surface>");
+    line(text, 3, "</Surfaces>");
+    sink.write(text);
+}
+
+std::vector<SlopePlanAlignment> slopePlanAlignments(const SlopePlan& plan) {
+    std::vector<SlopePlanAlignment> alignments;
+    const auto add = [&](std::string name, std::vector<PlanVertex> vertices) {
+        SlopePlanAlignment alignment{std::move(name), std::move(vertices), {}};
+        for (const PlanVertex& v : alignment.vertices) {
+            need(v.y);
+            need(v.x);
+            need(v.z);
+        }
+        for (std::size_t i = 1; i < alignment.vertices.size(); ++i) {
+            const PlanVertex& a = alignment.vertices[i - 1];
+            const PlanVertex& b = alignment.vertices[i];
+            alignment.lengths.push_back(distance(a.y.value, a.x.value, b.y.value, b.x.value));
+        }
+        alignments.push_back(std::move(alignment));
+    };
+    if (!plan.axis.empty()) {
+        std::vector<PlanVertex> axis;
+        for (const PlanAxisPoint& point : plan.axis)
+            axis.push_back(point.vertex);
+        add("Ax", std::move(axis));
+    }
+    for (const SlopeLine& slopeLine : plan.lines)
+        add(slopeLine.label, slopeLine.vertices);
+    return alignments;
+}
+
+std::string slopePlanXml(const std::vector<SlopePlanAlignment>& alignments) {
+    std::string text;
+    for (const SlopePlanAlignment& alignment : alignments) {
+        const std::string name = xmlEscape(alignment.name);
+        const auto& vertices = alignment.vertices;
+        double total = 0;
+        for (double length : alignment.lengths)
+            total += length;
+        line(text, 2, "<Alignment name=\"" + name + "\" length=\"" + formatFixed(total, 6) +
+                          "\" staStart=\"0.000000\">");
+        line(text, 3, "<CoordGeom>");
+        double station = 0;
+        for (std::size_t i = 1; i < vertices.size(); ++i) {
+            const PlanVertex& a = vertices[i - 1];
+            const PlanVertex& b = vertices[i];
+            const double degrees = bearing(a.y.value, a.x.value, b.y.value, b.x.value) * 9 / 10;
+            line(text, 4, "<Line dir=\"" + formatFixed(degrees, 6) + "\" length=\"" +
+                              formatFixed(alignment.lengths[i - 1], 3) + "\" staStart=\"" + formatFixed(station, 3) +
+                              "\">");
+            line(text, 5, "<Start>" + a.x.text + " " + a.y.text + " </Start>");
+            line(text, 5, "<End>" + b.x.text + " " + b.y.text + " </End>");
+            line(text, 4, "</Line>");
+            station += alignment.lengths[i - 1];
+        }
+        line(text, 3, "</CoordGeom>");
+        line(text, 3, "<Profile name=\"" + name + "\">");
+        line(text, 4, "<ProfAlign name=\"" + name + "\">");
+        station = 0;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            if (i > 0)
+                station += alignment.lengths[i - 1];
+            line(text, 5, "<PVI>" + formatFixed(station, 3) + " " + formatFixed(vertices[i].z.value, 3) + "</PVI>");
+        }
+        line(text, 4, "</ProfAlign>");
+        line(text, 3, "</Profile>");
+        line(text, 2, "</Alignment>");
+    }
+    return text;
+}
+
+} // namespace velkor

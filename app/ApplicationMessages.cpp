@@ -1,5 +1,8 @@
 #include "app/ApplicationMessages.h"
 
+#include "app/Paths.h"
+#include "common/Error.h"
+
 namespace velkor {
 
 void showNotice(MessageSink& sink, QWidget* parent, const QString& text) {
@@ -10,6 +13,14 @@ void showError(MessageSink& sink, QWidget* parent, const std::exception& error) 
     QString text = QString::fromUtf8(error.what());
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
+    // A second line says where: the file and its line, or the byte in a drawing.
+    if (const auto* placed = dynamic_cast<const Error*>(&error); placed && !placed->file().empty()) {
+        text += QStringLiteral("\nDosya: ") + fromPath(placed->file());
+        if (placed->line() > 0)
+            text += QString::fromUtf8(", satır ") + QString::number(placed->line());
+        else if (placed->offset())
+            text += QStringLiteral(", bayt ") + QString::number(*placed->offset());
+    }
     sink.showMessage(parent, MessageIcon::Error, QString::fromUtf8(kApplicationTitle), text);
 }
 

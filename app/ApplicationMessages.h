@@ -13,7 +13,8 @@ inline constexpr const char* kApplicationTitle = "NetCAD > XML";
 void showNotice(MessageSink& sink, QWidget* parent, const QString& text);
 
 // The general error handler: the error's text in an error box captioned with the application title;
-// a full stop is added when the last character sorts after "." (a letter, a digit ...).
+// a full stop is added when the last character sorts after "." (a letter, a digit ...). A second line
+// names the file and the line (or the byte of a drawing) where the error was met.
 void showError(MessageSink& sink, QWidget* parent, const std::exception& error);
 
 // Runs one user action; an error escaping it is shown and the program goes on. Returns false then.

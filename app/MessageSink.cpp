@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace velkor {
 
@@ -30,5 +31,13 @@ void QtMessageSink::showMessage(QWidget* parent, MessageIcon icon, const QString
 }
 
 void QtMessageSink::beep() { QApplication::beep(); }
+
+bool QtMessageSink::ask(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Evet"));
+    box.button(QMessageBox::No)->setText(QString::fromUtf8("Hayır"));
+    return box.exec() == QMessageBox::Yes;
+}
 
 } // namespace velkor

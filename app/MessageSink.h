@@ -16,6 +16,8 @@ public:
     virtual void showMessage(QWidget* parent, MessageIcon icon, const QString& caption,
                              const QString& text) = 0;
     virtual void beep() = 0;
+    // A question with Evet and Hayır; true for Evet.
+    virtual bool ask(QWidget* parent, const QString& caption, const QString& text) = 0;
 };
 
 // QMessageBox and QApplication::beep.
@@ -23,6 +25,7 @@ class QtMessageSink : public MessageSink {
 public:
     void showMessage(QWidget* parent, MessageIcon icon, const QString& caption, const QString& text) override;
     void beep() override;
+    bool ask(QWidget* parent, const QString& caption, const QString& text) override;
 };
 
 } // namespace velkor

@@ -3,14 +3,17 @@
 #include "app/ApplicationMessages.h"
 #include "app/InstanceLock.h"
 #include "app/MessageSink.h"
-#include "app/TForm1.h"
-#include "common/TextFields.h"
+#include "app/MainWindow.h"
+#include "common/WorkFolder.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 #include <clocale>
+#include <optional>
 
 namespace velkor {
 
@@ -35,27 +38,38 @@ bool checkSingleInstance(MessageSink& messages, const std::filesystem::path& loc
     return false;
 }
 
+void loadTurkishTranslations(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
 int runVelkor(QApplication& application, FileChooser& files, MessageSink& messages) {
     // QApplication has just taken LC_NUMERIC from the environment.
     fixNumberFormat();
+    loadTurkishTranslations(application);
+    QGuiApplication::setDesktopFileName(QStringLiteral("velkor"));
 
-    std::filesystem::path tempPath;
+    std::optional<WorkFolder> folder;
     try {
-        tempPath = tempFolder();
+        folder = WorkFolder::forUser();
     } catch (const std::exception& error) {
         showError(messages, nullptr, error);
         return 1;
     }
-    if (!checkSingleInstance(messages, tempPath / kInstanceName))
+    if (!checkSingleInstance(messages, folder->path() / kInstanceName))
         return 1;
 
-    TForm1 form(files, messages, tempPath);
+    MainWindow window(files, messages, *folder);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
-    form.show();
-    form.activateWindow();
-    form.FormActivate(); // in case the window manager does not activate the window
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    window.activateWindow();
+    window.firstActivation(); // in case the window manager does not activate the window
 
+    const QStringList reports = application.arguments().mid(1);
+    if (!reports.isEmpty())
+        QMetaObject::invokeMethod(&window, [&window, reports] { window.openReports(reports); }, Qt::QueuedConnection);
     return application.exec();
 }
 

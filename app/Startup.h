@@ -20,8 +20,12 @@ void fixNumberFormat();
 // taken ("Error memory allocation.") the message is shown, captioned "Velkor", and false returned.
 bool checkSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile);
 
+// Qt's own texts (standard dialogs and buttons) in Turkish, when Qt's translations are installed.
+void loadTurkishTranslations(QApplication& application);
+
 // The program: fixed number format, single instance, the main window and its dialogs, the event
-// loop. Returns the exit code.
+// loop. Files given on the command line (as a file manager starts it) open the report dialog with
+// them. Returns the exit code.
 int runVelkor(QApplication& application, FileChooser& files, MessageSink& messages);
 
 } // namespace velkor

@@ -37,27 +37,27 @@ struct Folding {
 unsigned searchOptions(const SearchState& state) {
     unsigned options = 0;
     if (state.caseSensitive)
-        options |= ssoMatchCase;
+        options |= kMatchCase;
     if (state.wholeWords)
-        options |= ssoWholeWord;
+        options |= kWholeWord;
     if (state.backward)
-        options |= ssoBackwards;
+        options |= kBackwards;
     if (!state.fromCaret)
-        options |= ssoEntireScope;
+        options |= kEntireScope;
     if (state.selectedOnly)
-        options |= ssoSelectedOnly;
+        options |= kSelectedOnly;
     return options;
 }
 
-SearchResult searchReplace(const std::string& text, const std::string& pattern, unsigned options,
+SearchResult findText(const std::string& text, const std::string& pattern, unsigned options,
                            const TextSelection& current) {
-    const bool backward = (options & ssoBackwards) != 0;
+    const bool backward = (options & kBackwards) != 0;
     std::size_t regionStart = 0;
     std::size_t regionEnd = text.size();
-    if ((options & ssoSelectedOnly) && current.start != current.end) {
+    if ((options & kSelectedOnly) && current.start != current.end) {
         regionStart = current.start;
         regionEnd = current.end;
-    } else if (!(options & ssoEntireScope)) {
+    } else if (!(options & kEntireScope)) {
         (backward ? regionEnd : regionStart) = current.caret;
     }
     regionEnd = std::min(regionEnd, text.size());
@@ -65,7 +65,7 @@ SearchResult searchReplace(const std::string& text, const std::string& pattern, 
     // Matches never cross a line end, so a pattern holding one finds nothing.
     std::optional<std::size_t> found;
     if (!pattern.empty() && pattern.find_first_of("\r\n") == std::string::npos && regionStart < regionEnd) {
-        const Folding fold((options & ssoMatchCase) != 0);
+        const Folding fold((options & kMatchCase) != 0);
         const std::boyer_moore_horspool_searcher searcher(
             pattern.begin(), pattern.end(), [&](char c) { return std::hash<unsigned char>()(fold(c)); },
             [&](char a, char b) { return fold(a) == fold(b); });
@@ -76,7 +76,7 @@ SearchResult searchReplace(const std::string& text, const std::string& pattern, 
             if (match == regionLast)
                 break;
             const auto at = static_cast<std::size_t>(match - text.begin());
-            if (!(options & ssoWholeWord) || isWholeWord(text, at, at + pattern.size())) {
+            if (!(options & kWholeWord) || isWholeWord(text, at, at + pattern.size())) {
                 found = at;
                 if (!backward)
                     break;

@@ -19,11 +19,11 @@ struct SearchState {
 
 // Option bits of the view's search.
 enum SearchOption : unsigned {
-    ssoMatchCase = 1,
-    ssoWholeWord = 2,
-    ssoBackwards = 4,
-    ssoEntireScope = 8, // the whole text instead of caret to end (backward: start to caret)
-    ssoSelectedOnly = 16,
+    kMatchCase = 1,
+    kWholeWord = 2,
+    kBackwards = 4,
+    kEntireScope = 8, // the whole text instead of caret to end (backward: start to caret)
+    kSelectedOnly = 16,
 };
 
 // The option bits for a search with the remembered settings.
@@ -45,10 +45,10 @@ struct SearchResult {
 };
 
 // Literal search of `pattern` in `text` (both Windows-1254). The region is the selection when
-// ssoSelectedOnly is set and something is selected, else the whole text, cut at the caret without
-// ssoEntireScope. Forward gives the first match in the region, backward the last. Without a match the
+// kSelectedOnly is set and something is selected, else the whole text, cut at the caret without
+// kEntireScope. Forward gives the first match in the region, backward the last. Without a match the
 // selection collapses (backward to its start, forward to its end) with the caret at its start.
-SearchResult searchReplace(const std::string& text, const std::string& pattern, unsigned options,
+SearchResult findText(const std::string& text, const std::string& pattern, unsigned options,
                            const TextSelection& current);
 
 } // namespace velkor

@@ -145,6 +145,8 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
     const auto obsolete = stageResultFiles(result, output, files);
     const auto written = files.commit(obsolete);
     host.clearProgress();
+    for (const std::string& warning : result.warnings)
+        std::cerr << "velkor-convert: uyarı: " << printable(warning) << "\n";
     if (!keepWorkFiles)
         folder.removeGsiFiles();
     for (const fs::path& path : written)

@@ -166,6 +166,12 @@ TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress
     return model;
 }
 
+std::size_t facesWithoutPoints(const TerrainModel& model) {
+    return static_cast<std::size_t>(std::count_if(model.faces.begin(), model.faces.end(), [](const auto& face) {
+        return face[0] == 0 || face[1] == 0 || face[2] == 0;
+    }));
+}
+
 TerrainModel readTerrainModel(std::span<const unsigned char> bytes, const TerrainProgress& progress) {
     NczStream stream(bytes);
     return readTerrainModel(stream, progress);

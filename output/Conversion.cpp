@@ -20,10 +20,14 @@ ConversionResult Conversion::convert(ImportedReports imported, const ConversionO
     ConversionResult result;
     result.imported = std::move(imported);
     result.proposedDocument = xmlDocumentPath(result.imported.documentPath);
+    for (const auto& report : {result.imported.reports.horizontal, result.imported.reports.vertical})
+        if (!report.empty())
+            result.inputs.push_back(report);
     m_folder.removeGsiFiles();
 
     if (options.crossSections) {
         if (const auto file = m_host.crossSectionFile()) {
+            result.inputs.push_back(*file);
             CrossSectionFile sections;
             const auto saveWorkFiles = [&] {
                 m_folder.write(m_folder.crossSectionCopy(), joinLines(sections.copyLines));
@@ -45,6 +49,7 @@ ConversionResult Conversion::convert(ImportedReports imported, const ConversionO
     }
     if (options.terrain) {
         if (const auto file = m_host.terrainDrawing()) {
+            result.inputs.push_back(*file);
             TerrainProgress progress;
             progress.reading = [&](std::uint64_t done, std::uint64_t total) {
                 m_host.progress(ConversionStep::ReadingTerrain, total == 0 ? 100 : static_cast<int>(done * 100 / total));
@@ -54,17 +59,31 @@ ConversionResult Conversion::convert(ImportedReports imported, const ConversionO
                 if (file->empty())
                     return TerrainModel{};
                 NczStream stream(*file);
-                return readTerrainModel(stream, progress);
+                TerrainModel model = readTerrainModel(stream, progress);
+                const std::size_t leftOut = facesWithoutPoints(model);
+                if (model.points.empty() || model.faces.size() == leftOut)
+                    throw Error("Çizimde arazi modeli yok (" + std::to_string(model.points.size()) + " nokta, " +
+                                std::to_string(model.faces.size() - leftOut) +
+                                " üçgen); arazi modeli noktalar ve üçgenlerden oluşur.");
+                if (leftOut > 0)
+                    result.warnings.push_back(
+                        std::to_string(leftOut) + " üçgenin bir köşesi hiçbir noktaya denk gelmediği için yüzeye "
+                        "alınmadı (" + file->filename().string() + ").");
+                return model;
             });
         }
     }
     if (options.slopePlan) {
         if (const auto file = m_host.slopePlanDrawing()) {
+            result.inputs.push_back(*file);
             result.slopePlan = inFile(*file, [&] {
                 if (file->empty())
                     return slopePlanAlignments({});
                 NczStream stream(*file);
-                return slopePlanAlignments(readSlopePlan(stream));
+                const SlopePlan plan = readSlopePlan(stream);
+                if (plan.axis.empty())
+                    throw Error("Çizimde şevli plan ekseni yok: adı K_EKS ile başlayan bir katmanda nokta bulunamadı.");
+                return slopePlanAlignments(plan);
             });
         }
     }

@@ -50,6 +50,8 @@ struct ConversionResult {
     std::optional<TerrainModel> terrain;
     std::optional<std::vector<SlopePlanAlignment>> slopePlan;
     std::filesystem::path proposedDocument; // the report's name with ".xml"
+    std::vector<std::string> warnings;      // things the user should know; the result is still good
+    std::vector<std::filesystem::path> inputs; // every file read: the reports and the optional parts
 };
 
 // One conversion in a work folder: the reports ("Tamam"), then the optional parts in the order cross

@@ -113,7 +113,10 @@ void writeSurfaceXml(const TerrainModel& model, TextSink& sink) {
     line(text, 6, "</Pnts>");
     line(text, 6, "<Faces>");
     for (std::size_t f = 0; f < model.faces.size(); ++f) {
+        // A triangle with a corner that matched no point is left out; the others keep their numbers.
         const auto& face = model.faces[f];
+        if (face[0] == 0 || face[1] == 0 || face[2] == 0)
+            continue;
         text.append(7, '\t').append("<F n=\"");
         appendNumber(text, f + 1);
         text.append("\">");

@@ -16,7 +16,8 @@ struct TerrainModel;
 std::string crossSectionsXml(const CrossSectionFile& file);
 
 // The TIN surface of the first alignment, written to the sink as it is produced: points northing
-// first, faces as matched (a corner that matched no point is 0).
+// first, then the faces numbered by their place in the model; a face with a corner that matched no
+// point is left out.
 void writeSurfaceXml(const TerrainModel& model, TextSink& sink);
 
 // One further alignment of the slope plan: a chain of lines through its vertices.

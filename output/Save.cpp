@@ -9,6 +9,7 @@
 #include "reports/WorkFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <set>
 
@@ -88,13 +89,21 @@ namespace {
 // Parts "PREFIXnNAME" of an earlier save beside `chosen`, numbered beyond `count`.
 std::vector<std::filesystem::path> earlierParts(const std::filesystem::path& chosen, const std::string& prefix,
                                                 std::size_t count) {
+    // The part name is the prefix, the number and the chosen name with ".gsi" for ".xml".
+    const std::string name = gsiFileName(chosen, "", 0).filename().string().substr(1);
     std::vector<std::filesystem::path> parts;
-    for (std::size_t number = count + 1;; ++number) {
-        const std::filesystem::path part = gsiFileName(chosen, prefix, static_cast<int>(number));
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(part, error))
-            break;
-        parts.push_back(part);
+    std::error_code error;
+    const std::filesystem::path folder = chosen.has_parent_path() ? chosen.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with(prefix) || !file.ends_with(name) || file.size() <= prefix.size() + name.size())
+            continue;
+        const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - name.size());
+        std::size_t number = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (ec == std::errc() && end == digits.data() + digits.size() && digits[0] != '0' && number > count &&
+            entry.is_regular_file(error))
+            parts.push_back(entry.path());
     }
     return parts;
 }

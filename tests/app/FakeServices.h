@@ -52,7 +52,18 @@ struct ShownMessage {
 class FakeMessageSink : public MessageSink {
 public:
     std::vector<ShownMessage> messages;
+    std::vector<std::string> questions; // UTF-8
+    std::deque<bool> answers;           // an empty queue answers Evet
     int beeps = 0;
+
+    bool ask(QWidget*, const QString&, const QString& text) override {
+        questions.push_back(text.toStdString());
+        if (answers.empty())
+            return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 
     void showMessage(QWidget*, MessageIcon icon, const QString& caption, const QString& text) override {
         messages.push_back({icon, caption.toStdString(), text.toStdString()});

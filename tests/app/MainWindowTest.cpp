@@ -1,23 +1,25 @@
 #include "FakeServices.h"
-#include "app/TFNetcad.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "app/TFormCksGec.h"
-#include "app/TTextSearchDialog.h"
+#include "TestFiles.h"
+#include "drawing/NczWriter.h"
+#include "app/DocumentView.h"
+#include "app/DrawingDialog.h"
+#include "app/MainWindow.h"
+#include "app/ReportDialog.h"
+#include "app/SearchDialog.h"
 #include "common/Encoding.h"
-#include "common/TextFile.h"
 
 #include <gmock/gmock.h>
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -29,100 +31,131 @@ namespace velkor {
 namespace {
 
 using ::testing::ElementsAre;
-using test::FakeFileChooser;
-using test::FakeMessageSink;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using test::FakeFileChooser;
+using test::FakeMessageSink;
 using test::onModal;
 namespace fs = std::filesystem;
 
-QString fixture(const char* name) {
-    return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name);
+QString fixture(const char* name) { return QStringLiteral(VELKOR_APP_FIXTURES "/") + QString::fromUtf8(name); }
+
+const QString kExample = QStringLiteral(VELKOR_EXAMPLES "/");
+
+template <typename T> T* child(QObject* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindow() : tempPath(temp.path().toStdString()), form(files, messages, tempPath) {
-        form.show();
-        form.FormActivate();
+    MainWindowTest() : window(files, messages, WorkFolder(work.path().toStdString())) {
+        window.show();
+        window.firstActivation();
     }
 
-    // "Aç" with the given reports dropped into the report dialog; `options` ticks its boxes.
-    void convert(const QStringList& reports, std::function<void(TFormCksGec*)> options = {}) {
-        onModal<TFormCksGec>([reports, options](TFormCksGec* dialog) {
+    QAction* action(const char* name) { return child<QAction>(&window, name); }
+    DocumentView* view() { return child<DocumentView>(&window, "documentView"); }
+
+    // "Aç" with the given reports put into the report dialog; `options` ticks its boxes. Waits until
+    // the conversion has ended.
+    void convert(const QStringList& reports, std::function<void(ReportDialog*)> options = {}) {
+        onModal<ReportDialog>([reports, options](ReportDialog* dialog) {
             for (const QString& report : reports)
-                dialog->DosyaKontrol(report);
+                dialog->acceptFile(report);
             if (options)
                 options(dialog);
-            dialog->sBitBtn1->click();
+            child<QPushButton>(dialog, "ok")->click();
         });
-        form.A1Click();
+        window.openReports();
+        window.waitUntilIdle();
+    }
+
+    static void tick(ReportDialog* dialog, std::initializer_list<const char*> boxes) {
+        for (const char* box : boxes)
+            child<QCheckBox>(dialog, box)->setChecked(true);
     }
 
     // "Ara" with the dialog filled by `fill` before OK.
-    void search(std::function<void(TTextSearchDialog*)> fill) {
-        onModal<TTextSearchDialog>([fill](TTextSearchDialog* dialog) {
+    void search(std::function<void(SearchDialog*)> fill) {
+        onModal<SearchDialog>([fill](SearchDialog* dialog) {
             fill(dialog);
-            dialog->btnOK->click();
+            child<QPushButton>(dialog, "ok")->click();
         });
-        form.Search1Click();
+        action("search")->trigger();
+    }
+
+    static void searchFor(SearchDialog* dialog, const QString& text) {
+        child<QComboBox>(dialog, "searchText")->setEditText(text);
     }
 
     struct ViewSelection {
         long start, end, caret;
         bool operator==(const ViewSelection&) const = default;
     };
-    ViewSelection viewSelection() const {
-        return {form.ListBox1->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
-                form.ListBox1->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND),
-                form.ListBox1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)};
+    ViewSelection viewSelection() {
+        return {view()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                view()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND),
+                view()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)};
     }
 
-    std::vector<bool> enabledItems() const {
+    std::vector<bool> enabledItems() {
         std::vector<bool> enabled;
-        for (const QAction* item : {form.A1, form.Kaydet1, form.Search1, form.A2, form.Kaydet2, form.Search2})
-            enabled.push_back(item->isEnabled());
+        for (const char* name : {"open", "save", "search", "popupOpen", "popupSave", "popupSearch"})
+            enabled.push_back(action(name)->isEnabled());
         return enabled;
     }
 
-    QTemporaryDir temp;
+    void expectIdleAfterAFailure() {
+        EXPECT_FALSE(window.busy());
+        //                                      open  save   search popupOpen popupSave popupSearch
+        EXPECT_THAT(enabledItems(), ElementsAre(true, false, false, true, false, true));
+        EXPECT_FALSE(view()->isVisible());
+        EXPECT_TRUE(window.document().empty());
+        EXPECT_EQ(window.windowTitle(), "NetCAD > XML");
+    }
+
+    fs::path workFile(const char* name) const { return fs::path(work.path().toStdString()) / name; }
+
+    QTemporaryDir work;
     QTemporaryDir out;
-    fs::path tempPath;
     FakeFileChooser files;
     FakeMessageSink messages;
-    TForm1 form;
+    MainWindow window;
 };
 
-TEST_F(MainWindow, StartsIdleWithItsMenusAndStatusBar) {
-    EXPECT_EQ(form.windowTitle(), "NetCAD > XML");
-    EXPECT_EQ(form.menuBar()->actions().at(0)->text(), "Dosya");
+TEST_F(MainWindowTest, StartsIdleWithItsMenusAndStatusBar) {
+    EXPECT_EQ(window.windowTitle(), "NetCAD > XML");
+    EXPECT_EQ(window.menuBar()->actions().at(0)->text(), "&Dosya");
     std::vector<std::string> captions;
-    for (const QAction* item : form.menuBar()->actions().at(0)->menu()->actions())
+    for (const QAction* item : window.menuBar()->actions().at(0)->menu()->actions())
         captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "Ara", "-", "Hakkında", "-", "Çık"));
     captions.clear();
-    for (const QAction* item : form.PopupMenu1->actions())
+    for (const QAction* item : child<QMenu>(&window, "viewMenu")->actions())
         captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
-    EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "Ara"));
-    //                                      A1    Kaydet1 Search1 A2    Kaydet2 Search2
+    EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "Ara", "-", "Kopyala", "Tümünü seç"));
     EXPECT_THAT(enabledItems(), ElementsAre(true, false, false, true, false, true));
-    EXPECT_FALSE(form.ListBox1->isVisible());
-    EXPECT_TRUE(form.ListBox1->isReadOnly());
-    EXPECT_EQ(form.sb1Panels[0]->width(), 250);
-    EXPECT_EQ(form.sb1Panels[1]->width(), 300);
-    EXPECT_EQ(form.sb1Panels[2]->width(), 50);
-    EXPECT_EQ(form.sb1Panels[0]->text(), "");
-    EXPECT_EQ(form.sb1Panels[1]->text(), "VELKOR");
-    EXPECT_FALSE(form.sb1Panels[2]->text().isEmpty());
-    EXPECT_EQ(form.centralWidget()->size() + QSize(0, form.statusBar()->height()), QSize(718, 486));
+    EXPECT_FALSE(view()->isVisible());
+    EXPECT_TRUE(view()->isReadOnly());
+    const int widths[3] = {250, 300, 50};
+    for (int i = 0; i < 3; ++i) {
+        const auto* panel = child<QLabel>(&window, ("statusPanel" + std::to_string(i + 1)).c_str());
+        EXPECT_EQ(panel->width(), widths[i]);
+    }
+    EXPECT_EQ(child<QLabel>(&window, "statusPanel1")->text(), "");
+    EXPECT_EQ(child<QLabel>(&window, "statusPanel2")->text(), "VELKOR");
+    EXPECT_EQ(child<QLabel>(&window, "statusPanel3")->text(), "v1.0");
+    EXPECT_EQ(window.centralWidget()->size() + QSize(0, window.statusBar()->height()), QSize(718, 486));
 }
 
-TEST_F(MainWindow, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
-    QTemporaryDir otherTemp;
-    const fs::path folder = otherTemp.path().toStdString();
+TEST_F(MainWindowTest, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
+    QTemporaryDir otherWork;
+    const fs::path folder = otherWork.path().toStdString();
     for (const char* name : {"aln.gsi", "crs.gsi", "prf.gsi", "tmp.gec", "other.gsi"})
-        writeFile(folder / name, "x\r\n");
-    TForm1 fresh(files, messages, folder);
+        test::writeBytes(folder / name, "x\r\n");
+    MainWindow fresh(files, messages, WorkFolder(folder));
     fresh.show();
     fresh.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
@@ -131,51 +164,53 @@ TEST_F(MainWindow, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
     EXPECT_FALSE(fs::exists(folder / "prf.gsi"));
     EXPECT_TRUE(fs::exists(folder / "tmp.gec"));
     EXPECT_TRUE(fs::exists(folder / "other.gsi"));
-    EXPECT_EQ(fresh.sb1Panels[1]->text(), "VELKOR");
 
-    writeFile(folder / "aln.gsi", "x\r\n");
-    fresh.FormActivate(); // only the first activation clears
+    test::writeBytes(folder / "aln.gsi", "x\r\n");
+    fresh.firstActivation(); // only the first activation clears
     EXPECT_TRUE(fs::exists(folder / "aln.gsi"));
 }
 
-TEST_F(MainWindow, CancellingTheReportDialogLeavesTheIdleState) {
-    onModal<TFormCksGec>([](TFormCksGec* dialog) { dialog->sBitBtn2->click(); });
-    form.A1Click();
+TEST_F(MainWindowTest, CancellingTheReportDialogLeavesTheIdleState) {
+    onModal<ReportDialog>([](ReportDialog* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
+    window.openReports();
     EXPECT_THAT(enabledItems(), ElementsAre(true, false, false, true, false, true));
-    EXPECT_FALSE(form.ListBox1->isVisible());
+    EXPECT_FALSE(view()->isVisible());
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(MainWindow, AConversionShowsTheDocumentAndSwitchesTheMenus) {
+TEST_F(MainWindowTest, AConversionShowsTheDocumentAndSwitchesTheMenus) {
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     EXPECT_THAT(enabledItems(), ElementsAre(false, true, true, false, true, true));
-    EXPECT_TRUE(form.ListBox1->isVisible());
-    EXPECT_EQ(form.ListBox1->size(), form.centralWidget()->size());
-    EXPECT_THAT(form.document(), ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
-    EXPECT_THAT(form.document(), HasSubstr("<Profile"));
-    EXPECT_EQ(form.ListBox1->text().toStdString(), cp1254ToUtf8(form.document()));
-    EXPECT_TRUE(fs::exists(tempPath / "aln.gsi"));
-    EXPECT_FALSE(fs::exists(tempPath / "tmp.xml"));
+    EXPECT_TRUE(view()->isVisible());
+    EXPECT_EQ(view()->size(), window.centralWidget()->size());
+    EXPECT_THAT(window.document(), ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_THAT(window.document(), HasSubstr("<Profile"));
+    EXPECT_EQ(view()->text().toStdString(), cp1254ToUtf8(window.document()));
+    EXPECT_EQ(view()->tabWidth(), 4);
+    EXPECT_EQ(window.windowTitle(), "straight_h.xml - NetCAD > XML");
+    EXPECT_TRUE(fs::exists(workFile("aln.gsi")));
+    EXPECT_TRUE(fs::exists(workFile("tmp.gec")));
 }
 
-TEST_F(MainWindow, TheSaveDialogProposesTheReportNameWithXmlAndKeepsFolderNames) {
+TEST_F(MainWindowTest, TheSaveDialogProposesTheReportNameWithXmlAndKeepsFolderNames) {
     const fs::path folder = fs::path(out.path().toStdString()) / "Yol.gec";
     fs::create_directories(folder);
     fs::copy_file(fixture("straight_h.cks").toStdString(), folder / "Proje.CKS");
     convert({QString::fromStdString((folder / "Proje.CKS").string())});
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     files.saveAnswers = {QString()};
-    form.Kaydet1->trigger();
+    action("save")->trigger();
     ASSERT_EQ(files.saveRequests.size(), 1u);
     EXPECT_EQ(files.saveRequests[0].fileName, QString::fromStdString((folder / "Proje.xml").string()));
 }
 
-TEST_F(MainWindow, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
+TEST_F(MainWindowTest, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     const fs::path folder = out.path().toStdString();
     files.saveAnswers = {QString::fromStdString((folder / "proje.xml").string())};
-    form.Kaydet2->trigger();
+    action("popupSave")->trigger();
+    window.waitUntilIdle();
 
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     ASSERT_EQ(files.saveRequests.size(), 1u);
@@ -183,76 +218,106 @@ TEST_F(MainWindow, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
     EXPECT_EQ(files.saveRequests[0].filter, "XML (*.xml)");
     EXPECT_EQ(files.saveRequests[0].defaultSuffix, "xml");
     EXPECT_EQ(files.saveRequests[0].fileName, fixture("straight_h.xml"));
-    EXPECT_TRUE(fs::exists(folder / "proje.xml"));
-    EXPECT_TRUE(fs::exists(folder / "proje.gec"));
-    EXPECT_TRUE(fs::exists(folder / "aln_1proje.gsi"));
-    EXPECT_TRUE(fs::exists(folder / "prf_1proje.gsi"));
+    for (const char* name : {"proje.xml", "proje.gec", "aln_1proje.gsi", "prf_1proje.gsi"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
     for (const char* name : {"aln.gsi", "prf.gsi", "crs.gsi"})
-        EXPECT_FALSE(fs::exists(tempPath / name)) << name;
-    EXPECT_TRUE(fs::exists(tempPath / "tmp.gec"));
-    EXPECT_FALSE(form.isVisible()) << "a completed save closes the main window";
+        EXPECT_FALSE(fs::exists(workFile(name))) << name;
+    EXPECT_TRUE(fs::exists(workFile("tmp.gec")));
+    EXPECT_TRUE(messages.questions.empty()) << "a new file and a saved document need no question";
+    EXPECT_FALSE(window.isVisible()) << "a completed save closes the main window";
 }
 
-TEST_F(MainWindow, CancellingSaveWritesNothing) {
+TEST_F(MainWindowTest, SavingOverAnEarlierResultAsksAndRemovesItsExtraParts) {
     convert({fixture("straight_h.cks")});
-    form.Kaydet1->trigger();
-    EXPECT_EQ(files.saveRequests.size(), 1u);
-    EXPECT_TRUE(fs::exists(tempPath / "aln.gsi"));
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(messages.messages.empty());
+    const fs::path folder = out.path().toStdString();
+    for (const char* name : {"proje.xml", "aln_1proje.gsi", "aln_3proje.gsi"})
+        test::writeBytes(folder / name, "earlier");
+    const QString chosen = QString::fromStdString((folder / "proje.xml").string());
+    files.saveAnswers = {chosen, chosen};
+    messages.answers = {false};
+    action("save")->trigger();
+    window.waitUntilIdle();
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_THAT(messages.questions[0], HasSubstr("zaten var"));
+    EXPECT_EQ(test::fileBytes(folder / "proje.xml"), "earlier") << "answered no: nothing written";
+    EXPECT_TRUE(window.isVisible());
+
+    action("save")->trigger(); // yes this time
+    window.waitUntilIdle();
+    EXPECT_NE(test::fileBytes(folder / "proje.xml"), "earlier");
+    EXPECT_NE(test::fileBytes(folder / "aln_1proje.gsi"), "earlier");
+    EXPECT_FALSE(fs::exists(folder / "aln_3proje.gsi"));
 }
 
-TEST_F(MainWindow, ASaveThatFailsShowsTheErrorAndKeepsTheWindow) {
+TEST_F(MainWindowTest, SavingOverAReportIsRefused) {
+    const fs::path folder = out.path().toStdString();
+    fs::copy_file(fixture("straight_h.cks").toStdString(), folder / "h.cks");
+    convert({QString::fromStdString((folder / "h.cks").string())});
+    files.saveAnswers = {QString::fromStdString((folder / "h.cks").string())};
+    action("save")->trigger();
+    window.waitUntilIdle();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_THAT(messages.messages[0].text, HasSubstr("Girdi dosyasının üzerine yazılacaktı"));
+    EXPECT_EQ(test::fileBytes(folder / "h.cks"), test::fileBytes(fixture("straight_h.cks").toStdString()));
+    EXPECT_TRUE(action("save")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ASaveThatFailsShowsTheErrorAndKeepsTheWindow) {
     convert({fixture("straight_h.cks")});
     const fs::path folder = out.path().toStdString();
     files.saveAnswers = {QString::fromStdString((folder / "missing" / "proje.xml").string())};
-    form.Kaydet1->trigger();
+    action("save")->trigger();
+    window.waitUntilIdle();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.Kaydet1->isEnabled());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(action("save")->isEnabled());
 }
 
-TEST_F(MainWindow, AboutAndExit) {
-    form.Hakknda1->trigger();
+TEST_F(MainWindowTest, ClosingWithAnUnsavedDocumentAsksFirst) {
+    convert({fixture("straight_h.cks")});
+    messages.answers = {false};
+    action("exit")->trigger();
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_THAT(messages.questions[0], HasSubstr("kaydedilmedi"));
+    EXPECT_TRUE(window.isVisible());
+    window.close(); // answered yes
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, AboutAndExit) {
+    action("about")->trigger();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(messages.messages[0].caption, "VELKOR");
     EXPECT_EQ(messages.messages[0].text, "VELKOR\nNetCAD Güzergah XML dönüşüm programı.");
-    form.k1->trigger();
-    EXPECT_FALSE(form.isVisible());
+    action("exit")->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(messages.questions.empty());
 }
 
-TEST_F(MainWindow, OptionalStepsRunInOrderThroughTheirWindows) {
-    files.openAnswers = {fixture("two_sections.kse"), QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz"),
-                         QStringLiteral(VELKOR_EXAMPLES "/slope-plan.ncz")};
+TEST_F(MainWindowTest, OptionalPartsAreAskedForInOrderAndJoinTheDocument) {
+    files.openAnswers = {fixture("two_sections.kse"), kExample + "terrain.ncz", kExample + "slope-plan.ncz"};
     QString terrainCaption;
-    onModal<TForm2>([&](TForm2* window) {
-        terrainCaption = window->windowTitle();
-        window->ReadBtn->click();
+    onModal<TerrainDialog>([&](TerrainDialog* dialog) {
+        terrainCaption = dialog->windowTitle();
+        child<QPushButton>(dialog, "read")->click();
     });
-    onModal<TFNetcad>([](TFNetcad* window) { window->ReadBtn->click(); });
-    convert({fixture("straight_h.cks"), fixture("straight_v.cks")}, [](TFormCksGec* dialog) {
-        dialog->cb1->setChecked(true);
-        dialog->cb2->setChecked(true);
-        dialog->cb3->setChecked(true);
-    });
+    onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
+    convert({fixture("straight_h.cks"), fixture("straight_v.cks")},
+            [](ReportDialog* dialog) { tick(dialog, {"crossSections", "terrain", "slopePlan"}); });
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
     ASSERT_EQ(files.openRequests.size(), 3u);
-    EXPECT_EQ(files.openRequests[0].title, "Enkesit");
+    EXPECT_EQ(files.openRequests[0].title.toStdString(), "Enkesit dosyası");
     EXPECT_EQ(files.openRequests[0].filter, "Enkesit (*.kse *.ksp)");
-    EXPECT_TRUE(files.openRequests[0].fileName.isEmpty());
+    EXPECT_EQ(files.openRequests[1].title.toStdString(), "Arazi modeli çizimi (.ncz)");
     EXPECT_EQ(files.openRequests[1].filter, "ncz (*.ncz)");
-    EXPECT_EQ(files.openRequests[2].filter, "ncz (*.ncz)");
+    EXPECT_EQ(files.openRequests[1].folder, QStringLiteral(VELKOR_APP_FIXTURES)) << "the folder last used";
+    EXPECT_EQ(files.openRequests[2].title.toStdString(), "Şevli plan çizimi (.ncz)");
     EXPECT_EQ(terrainCaption, "NetCAD Model Oku");
-    EXPECT_THAT(form.Form2->windowTitle().toStdString(), ::testing::StartsWith("Eşleştiriliyor %"))
-        << "the matching's caption stays until the window is shown again";
-    EXPECT_EQ(form.FNetcad->windowTitle().toStdString(), "Şevli Plan");
-    EXPECT_FALSE(form.Form2->model().LBE.empty());
-    EXPECT_FALSE(form.FNetcad->plan().LB.empty());
 
-    const std::string& document = form.document();
+    const std::string& document = window.document();
     const auto crossSections = document.find("\t\t\t<CrossSects>");
     const auto surfaces = document.find("\t\t\t<Surfaces>");
     const auto firstEnd = document.find("\t\t</Alignment>");
@@ -263,134 +328,202 @@ TEST_F(MainWindow, OptionalStepsRunInOrderThroughTheirWindows) {
     EXPECT_LT(crossSections, surfaces);
     EXPECT_LT(surfaces, firstEnd);
     EXPECT_LT(firstEnd, axis);
-    for (const char* name : {"tmp1.xml", "tmpc.xml", "tmps.xml", "tmp.xml"})
-        EXPECT_FALSE(fs::exists(tempPath / name)) << name;
-    EXPECT_TRUE(fs::exists(tempPath / "crs.gsi"));
+    EXPECT_TRUE(fs::exists(workFile("crs.gsi")));
+    EXPECT_TRUE(fs::exists(workFile("tmp.kse")));
 }
 
-TEST_F(MainWindow, ACancelledCrossSectionChoiceGivesADocumentWithoutThem) {
-    writeFile(tempPath / "tmp1.xml",
-              "\t\t\t<CrossSects>\r\n\t\t\t</CrossSects>\r\n"); // left by a run that stopped
-    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
+TEST_F(MainWindowTest, CancelledChoicesLeaveTheirPartsOut) {
+    onModal<TerrainDialog>([](TerrainDialog* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
+    onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
+    convert({fixture("straight_h.cks")},
+            [](ReportDialog* dialog) { tick(dialog, {"crossSections", "terrain", "slopePlan"}); });
     ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-    EXPECT_EQ(files.openRequests.size(), 1u);
-    EXPECT_THAT(form.document(), Not(HasSubstr("<CrossSects>")));
-    EXPECT_FALSE(fs::exists(tempPath / "crs.gsi"));
-    EXPECT_TRUE(form.Kaydet1->isEnabled());
+    EXPECT_EQ(files.openRequests.size(), 1u) << "only the cross sections' file dialog";
+    EXPECT_THAT(window.document(), Not(HasSubstr("<CrossSects>")));
+    EXPECT_THAT(window.document(), Not(HasSubstr("<Surfaces>")));
+    EXPECT_THAT(window.document(), ::testing::EndsWith("</Alignment>\r\n\t</Alignments>\r\n</LandXML>\r\n"));
+    EXPECT_TRUE(action("save")->isEnabled());
 }
 
-TEST_F(MainWindow, ReadingWithoutChoosingADrawingStillWritesWhatTheWindowsHold) {
-    onModal<TForm2>([](TForm2* window) { window->ReadBtn->click(); });
-    onModal<TFNetcad>([](TFNetcad* window) { window->ReadBtn->click(); });
-    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) {
-        dialog->cb2->setChecked(true);
-        dialog->cb3->setChecked(true);
+// An error in any input is shown with its place, and the window is back where it was before "Aç".
+TEST_F(MainWindowTest, AnErrorInAnyInputLeavesAcEnabled) {
+    const fs::path folder = out.path().toStdString();
+    test::writeBytes(folder / "empty.ncz", "");
+    test::writeBytes(folder / "random.ncz", std::string(4000, '\x7F'));
+    struct Case {
+        const char* name;
+        QStringList reports;
+        std::initializer_list<const char*> boxes;
+        QStringList answers;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"bad number in the horizontal report", {fixture("bad_station_h.cks")}, {}, {},
+         "'00x0.000' is not a valid floating point value."},
+        {"bad cross-section file", {fixture("straight_h.cks")}, {"crossSections"}, {fixture("bad_first_field.kse")},
+         "'x' is not a valid integer value."},
+        {"empty terrain drawing", {fixture("straight_h.cks")}, {"terrain"},
+         {QString::fromStdString((folder / "empty.ncz").string())}, "Çizimde arazi modeli yok"},
+        {"random bytes as terrain", {fixture("straight_h.cks")}, {"terrain"},
+         {QString::fromStdString((folder / "random.ncz").string())}, "Çizimde arazi modeli yok"},
+        {"terrain drawing as the slope plan", {fixture("straight_h.cks")}, {"slopePlan"},
+         {kExample + "terrain.ncz"}, "Çizimde şevli plan ekseni yok"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        files.openAnswers.assign(c.answers.begin(), c.answers.end());
+        onModal<TerrainDialog>([](TerrainDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
+        onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
+        const auto boxes = c.boxes;
+        convert(c.reports, [boxes](ReportDialog* dialog) {
+            for (const char* box : {"crossSections", "terrain", "slopePlan"})
+                child<QCheckBox>(dialog, box)->setChecked(false);
+            tick(dialog, boxes);
+        });
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+        EXPECT_THAT(messages.messages[0].text, HasSubstr(c.message));
+        EXPECT_THAT(messages.messages[0].text, HasSubstr("\nDosya: ")) << "the error names its file";
+        expectIdleAfterAFailure();
+        // Close leftover dialogs the case did not need.
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    }
+    // And the user can try again.
+    messages.messages.clear();
+    convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) {
+        for (const char* box : {"crossSections", "terrain", "slopePlan"})
+            child<QCheckBox>(dialog, box)->setChecked(false);
     });
-    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-    EXPECT_EQ(files.openRequests.size(), 2u);
-    EXPECT_TRUE(form.Form2->model().LBN.empty());
-    EXPECT_THAT(form.document(), HasSubstr("<Surfaces>")) << "an empty model still gives its surface";
-    EXPECT_THAT(form.document(), Not(HasSubstr("name=\"Ax\"")));
-}
-
-TEST_F(MainWindow, AnErrorInTheConversionIsShownAndLeavesSaveAndSearchDisabled) {
-    files.openAnswers = {fixture("bad_first_field.kse")};
-    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
-    EXPECT_THAT(messages.messages[0].text, HasSubstr("'x'"));
-    EXPECT_THAT(enabledItems(), ElementsAre(false, false, false, false, false, false));
-    EXPECT_TRUE(form.ListBox1->isVisible());
-    EXPECT_TRUE(form.ListBox1->text().isEmpty());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is taken back";
-}
-
-TEST_F(MainWindow, ADrawingReadAgainWithoutAFileKeepsTheListsOfTheLastRead) {
-    files.openAnswers = {QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz")};
-    form.Form2->show();
-    form.Form2->ReadBtn->click();
-    const TerrainModel first = form.Form2->model();
-    ASSERT_FALSE(first.LBN.empty());
-    form.Form2->show();
-    form.Form2->ReadBtn->click(); // the file choice is cancelled this time
-    EXPECT_EQ(form.Form2->model().LBN, first.LBN);
-    EXPECT_EQ(form.Form2->model().LBE, first.LBE);
-    EXPECT_EQ(form.Form2->result(), QDialog::Accepted);
     EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(action("save")->isEnabled());
 }
 
-TEST_F(MainWindow, CancelledDrawingWindowsAddNoParts) {
-    onModal<TForm2>([](TForm2* window) { window->BitBtn1->click(); });
-    onModal<TFNetcad>([](TFNetcad* window) { window->BitBtn1->click(); });
-    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) {
-        dialog->cb2->setChecked(true);
-        dialog->cb3->setChecked(true);
+TEST_F(MainWindowTest, ErrorBoxesNameTheFileAndLine) {
+    convert({fixture("bad_station_h.cks")});
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "'00x0.000' is not a valid floating point value.\nDosya: " +
+                                             fixture("bad_station_h.cks").toStdString() + ", satır 5");
+}
+
+TEST_F(MainWindowTest, UnmatchedTriangleCornersAreToldAfterTheConversion) {
+    // The second triangle has a corner where no point is.
+    test::NczWriter drawing;
+    drawing.point({0, 0, 0}).point({10, 0, 0}).point({0, 10, 0}).point({10, 10, 0});
+    drawing.triangle({0, 0, 0}, {10, 0, 0}, {0, 10, 0}).triangle({10, 0, 0}, {10, 10, 0}, {99, 99, 99});
+    const fs::path half = fs::path(out.path().toStdString()) / "half.ncz";
+    test::writeBytes(half, drawing.bytes());
+    files.openAnswers = {QString::fromStdString(half.string())};
+    onModal<TerrainDialog>([](TerrainDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
+    convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { tick(dialog, {"terrain"}); });
+    ASSERT_EQ(messages.messages.size(), 1u) << "one warning";
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_THAT(messages.messages[0].text, HasSubstr("1 üçgenin bir köşesi"));
+    EXPECT_THAT(window.document(), Not(HasSubstr(" 0<")));
+    EXPECT_TRUE(action("save")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CancellingAConversionLeavesNoFilesAndTheOldState) {
+    // İptal is pressed while the terrain window is up; the conversion stops at its next step.
+    files.openAnswers = {kExample + "terrain.ncz"};
+    onModal<TerrainDialog>([this](TerrainDialog* dialog) {
+        child<QProgressDialog>(&window, "progress")->findChild<QPushButton*>()->click(); // İptal
+        child<QPushButton>(dialog, "read")->click();
     });
-    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-    EXPECT_TRUE(files.openRequests.empty());
-    EXPECT_THAT(form.document(), Not(HasSubstr("<Surfaces>")));
-    EXPECT_THAT(form.document(), Not(HasSubstr("name=\"Ax\"")));
-    EXPECT_THAT(form.document(), ::testing::EndsWith("</Alignment>\r\n\t</Alignments>\r\n</LandXML>\r\n"));
+    convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { tick(dialog, {"terrain"}); });
+    EXPECT_TRUE(messages.messages.empty());
+    expectIdleAfterAFailure();
+    for (const char* name : {"aln.gsi", "prf.gsi", "crs.gsi"})
+        EXPECT_FALSE(fs::exists(workFile(name))) << name;
 }
 
-TEST_F(MainWindow, TheFirstSearchDialogStartsClearedAndFindsTheFirstMatch) {
+TEST_F(MainWindowTest, DroppedReportsOpenTheReportDialogWithThem) {
+    QString horizontalField;
+    onModal<ReportDialog>([&](ReportDialog* dialog) {
+        horizontalField = child<QLineEdit>(dialog, "horizontalReport")->text();
+        child<QPushButton>(dialog, "cancel")->click();
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fixture("straight_v.cks")), QUrl::fromLocalFile(fixture("straight_h.cks"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &dropped);
+    QTRY_COMPARE(horizontalField, fixture("straight_h.cks"));
+}
+
+TEST_F(MainWindowTest, TheFirstSearchDialogStartsClearedAndFindsTheFirstMatch) {
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     bool cleared = false;
-    search([&](TTextSearchDialog* dialog) {
-        cleared = !dialog->searchBackwards() && dialog->rbForward->isChecked() &&
+    search([&](SearchDialog* dialog) {
+        cleared = !dialog->searchBackwards() && child<QRadioButton>(dialog, "forward")->isChecked() &&
                   !dialog->searchCaseSensitive() && !dialog->searchFromCursor() &&
                   !dialog->searchInSelectionOnly() && !dialog->searchWholeWords() &&
                   !dialog->searchRegularExpression() && dialog->searchText().empty() &&
                   dialog->searchTextHistory().empty();
         EXPECT_EQ(dialog->windowTitle(), "Search Text");
         EXPECT_EQ(dialog->size(), QSize(332, 180));
-        dialog->cbSearchText->setEditText("Alignment");
+        searchFor(dialog, "Alignment");
     });
     EXPECT_TRUE(cleared);
-    const long first = static_cast<long>(form.document().find("Alignment"));
+    const long first = static_cast<long>(window.document().find("Alignment"));
     EXPECT_EQ(viewSelection(), (ViewSelection{first, first + 9, first + 9}));
 
-    search([](TTextSearchDialog*) {}); // the whole text again: the same first match
+    search([](SearchDialog*) {}); // the whole text again: the same first match
     EXPECT_EQ(viewSelection(), (ViewSelection{first, first + 9, first + 9}));
 
-    search([](TTextSearchDialog* dialog) { dialog->cbSearchFromCursor->setChecked(true); });
-    const long second = static_cast<long>(form.document().find("Alignment", first + 1));
+    search([](SearchDialog* dialog) { child<QCheckBox>(dialog, "fromCaret")->setChecked(true); });
+    const long second = static_cast<long>(window.document().find("Alignment", first + 1));
     EXPECT_EQ(viewSelection(), (ViewSelection{second, second + 9, second + 9}));
     EXPECT_EQ(messages.beeps, 0);
 }
 
-TEST_F(MainWindow, NoMatchBeepsAndCollapsesTheSelection) {
+TEST_F(MainWindowTest, F3AndShiftF3RepeatTheLastSearch) {
+    convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
+    search([](SearchDialog* dialog) { searchFor(dialog, "Alignment"); });
+    const long first = static_cast<long>(window.document().find("Alignment"));
+    const long second = static_cast<long>(window.document().find("Alignment", first + 1));
+    action("findNext")->trigger();
+    EXPECT_EQ(viewSelection(), (ViewSelection{second, second + 9, second + 9}));
+    action("findPrevious")->trigger();
+    EXPECT_EQ(viewSelection(), (ViewSelection{first, first + 9, first}));
+    action("findPrevious")->trigger();
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(child<QLabel>(&window, "statusPanel1")->text().toStdString(), "Bulunamadı: Alignment");
+}
+
+TEST_F(MainWindowTest, NoMatchBeepsAndCollapsesTheSelection) {
     convert({fixture("straight_h.cks")});
-    search([](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText("LandXML"); });
+    search([](SearchDialog* dialog) { searchFor(dialog, "LandXML"); });
     const ViewSelection match = viewSelection();
     ASSERT_NE(match.start, match.end);
-    search([](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText("Nowhere"); });
+    search([](SearchDialog* dialog) { searchFor(dialog, "Nowhere"); });
     EXPECT_EQ(messages.beeps, 1);
     EXPECT_EQ(viewSelection(), (ViewSelection{match.end, match.end, match.end}));
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(MainWindow, SearchSelectsTheRightTextAfterTurkishLetters) {
+TEST_F(MainWindowTest, SearchSelectsTheRightTextAfterTurkishLetters) {
     files.openAnswers = {fixture("turkish_names.kse")};
-    convert({fixture("straight_h.cks")}, [](TFormCksGec* dialog) { dialog->cb1->setChecked(true); });
-    ASSERT_THAT(form.document(), HasSubstr("\xDE"
-                                           "EV1"))
+    convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { tick(dialog, {"crossSections"}); });
+    ASSERT_THAT(window.document(), HasSubstr("\xDE"
+                                             "EV1"))
         << "the point name reaches the document";
-    search([](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText("şev1"); });
-    EXPECT_EQ(form.ListBox1->selectedText().toStdString(), "ŞEV1");
-    search([](TTextSearchDialog* dialog) {
-        dialog->cbSearchText->setEditText("SA1");
-        dialog->cbSearchFromCursor->setChecked(true);
+    search([](SearchDialog* dialog) { searchFor(dialog, "şev1"); });
+    EXPECT_EQ(view()->selectedText().toStdString(), "ŞEV1");
+    search([](SearchDialog* dialog) {
+        searchFor(dialog, "SA1");
+        child<QCheckBox>(dialog, "fromCaret")->setChecked(true);
     });
-    EXPECT_EQ(form.ListBox1->selectedText(), "SA1");
-    const long end = form.ListBox1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    EXPECT_EQ(form.ListBox1->text().toUtf8().mid(end - 3, 3), "SA1")
-        << "the caret ends the match in the view";
+    EXPECT_EQ(view()->selectedText(), "SA1");
+    const long end = view()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    EXPECT_EQ(view()->text().toUtf8().mid(end - 3, 3), "SA1") << "the caret ends the match in the view";
     EXPECT_EQ(messages.beeps, 0);
 }
 
-TEST_F(MainWindow, TheViewOffersItsPopUpMenu) {
+TEST_F(MainWindowTest, TheViewOffersItsPopUpMenu) {
     convert({fixture("straight_h.cks")});
     QWidget* popup = nullptr;
     QTimer::singleShot(50, [&] {
@@ -399,57 +532,58 @@ TEST_F(MainWindow, TheViewOffersItsPopUpMenu) {
             popup->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
-                            form.ListBox1->viewport()->mapToGlobal(QPoint(20, 20)));
-    QApplication::sendEvent(form.ListBox1->viewport(), &event);
-    EXPECT_EQ(popup, form.PopupMenu1);
-    EXPECT_TRUE(form.Search2->isEnabled());
-    EXPECT_TRUE(form.Kaydet2->isEnabled());
-    EXPECT_FALSE(form.A2->isEnabled());
+                            view()->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(view()->viewport(), &event);
+    EXPECT_EQ(popup, child<QMenu>(&window, "viewMenu"));
+    EXPECT_TRUE(action("popupSearch")->isEnabled());
+    EXPECT_TRUE(action("popupSave")->isEnabled());
+    EXPECT_FALSE(action("popupOpen")->isEnabled());
+    action("selectAll")->trigger();
+    EXPECT_EQ(view()->selectedText().toStdString(), cp1254ToUtf8(window.document()));
 }
 
-TEST_F(MainWindow, SearchSettingsAndHistoryLastForTheProgram) {
+TEST_F(MainWindowTest, SearchSettingsAndHistoryLastForTheProgram) {
     convert({fixture("straight_h.cks")});
-    search([](TTextSearchDialog* dialog) {
-        dialog->cbSearchText->setEditText("Alignment");
-        dialog->cbRegularExpression->setChecked(true);
-        dialog->cbSearchWholeWords->setChecked(true);
-        dialog->rbBackward->setChecked(true);
+    search([](SearchDialog* dialog) {
+        searchFor(dialog, "Alignment");
+        child<QCheckBox>(dialog, "regularExpression")->setChecked(true);
+        child<QCheckBox>(dialog, "wholeWords")->setChecked(true);
+        child<QRadioButton>(dialog, "backward")->setChecked(true);
     });
-    search([](TTextSearchDialog* dialog) {
+    search([](SearchDialog* dialog) {
         EXPECT_FALSE(dialog->searchRegularExpression()) << "the box is not shown again";
         EXPECT_TRUE(dialog->searchWholeWords());
         EXPECT_TRUE(dialog->searchBackwards());
         EXPECT_EQ(dialog->searchText(), "Alignment");
-        dialog->cbSearchText->setEditText("alignment");
+        searchFor(dialog, "alignment");
     });
-    EXPECT_EQ(form.searchState().history, "alignment");
+    EXPECT_EQ(window.searchState().history, "alignment");
 
     for (int i = 1; i <= 11; ++i)
-        search(
-            [i](TTextSearchDialog* dialog) { dialog->cbSearchText->setEditText(QString("text%1").arg(i)); });
+        search([i](SearchDialog* dialog) { searchFor(dialog, QString("text%1").arg(i)); });
     std::vector<std::string> offered;
-    onModal<TTextSearchDialog>([&](TTextSearchDialog* dialog) {
+    onModal<SearchDialog>([&](SearchDialog* dialog) {
         offered = dialog->searchTextHistory();
-        dialog->btnCancel->click();
+        child<QPushButton>(dialog, "cancel")->click();
     });
-    form.Search1Click();
+    action("search")->trigger();
     EXPECT_THAT(offered, ElementsAre("text11", "text10", "text9", "text8", "text7", "text6", "text5", "text4",
                                      "text3", "text2"));
 }
 
-TEST_F(MainWindow, CancellingTheSearchDialogChangesNothing) {
+TEST_F(MainWindowTest, CancellingTheSearchDialogChangesNothing) {
     convert({fixture("straight_h.cks")});
     const ViewSelection before = viewSelection();
-    onModal<TTextSearchDialog>([](TTextSearchDialog* dialog) {
-        dialog->cbSearchText->setEditText("Alignment");
-        dialog->cbSearchCaseSensitive->setChecked(true);
-        dialog->btnCancel->click();
+    onModal<SearchDialog>([](SearchDialog* dialog) {
+        searchFor(dialog, "Alignment");
+        child<QCheckBox>(dialog, "caseSensitive")->setChecked(true);
+        child<QPushButton>(dialog, "cancel")->click();
     });
-    form.Search1Click();
+    action("search")->trigger();
     EXPECT_EQ(viewSelection(), before);
-    EXPECT_TRUE(form.searchState().searchText.empty());
-    EXPECT_FALSE(form.searchState().caseSensitive);
-    EXPECT_TRUE(form.searchState().history.empty());
+    EXPECT_TRUE(window.searchState().searchText.empty());
+    EXPECT_FALSE(window.searchState().caseSensitive);
+    EXPECT_TRUE(window.searchState().history.empty());
 }
 
 } // namespace

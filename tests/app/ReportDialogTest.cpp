@@ -1,5 +1,5 @@
 #include "FakeServices.h"
-#include "app/TFormCksGec.h"
+#include "app/ReportDialog.h"
 #include "reports/ReportImport.h"
 
 #include <gmock/gmock.h>
@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 
@@ -26,9 +25,18 @@ QString fixture(const char* name) {
 const QString kHorizontal = fixture("straight_h.cks");
 const QString kVertical = fixture("straight_v.cks");
 
-class ReportDialog : public ::testing::Test {
+class ReportDialogTest : public ::testing::Test {
 protected:
-    ReportDialog() : dialog(files, messages, temp.path().toStdString()) { dialog.show(); }
+    ReportDialogTest() : dialog(files, messages) { dialog.show(); }
+
+    template <typename T> T* child(const char* name) {
+        T* widget = dialog.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* horizontalField() { return child<QLineEdit>("horizontalReport"); }
+    QLineEdit* verticalField() { return child<QLineEdit>("verticalReport"); }
+    QPushButton* ok() { return child<QPushButton>("ok"); }
 
     // Drags the files over the dialog and drops them; returns whether the drag was accepted.
     bool drop(const QStringList& paths) {
@@ -44,74 +52,73 @@ protected:
         return enter.isAccepted();
     }
 
-    QTemporaryDir temp;
     FakeFileChooser files;
     FakeMessageSink messages;
-    TFormCksGec dialog;
+    ReportDialog dialog;
 };
 
-TEST_F(ReportDialog, ShowsItsCaptionsAndStartsWithTamamDisabled) {
+TEST_F(ReportDialogTest, ShowsItsCaptionsAndStartsWithTamamDisabled) {
     EXPECT_EQ(dialog.windowTitle(), "VELKOR");
-    EXPECT_EQ(dialog.cb3->text().toStdString(), "Şevli plan");
-    EXPECT_EQ(dialog.cb1->text(), "Enkesit");
-    EXPECT_EQ(dialog.cb2->text(), "Model");
-    EXPECT_EQ(dialog.sBitBtn1->text(), "Tamam");
-    EXPECT_EQ(dialog.sBitBtn2->text().toStdString(), "İptal");
-    EXPECT_EQ(dialog.FGec->toolTip().toStdString(), "NetCAD Güzergah Raporları (Eleman Tablosu)");
-    EXPECT_EQ(dialog.FArazi->toolTip().toStdString(), "NetCAD Düşey Tanım editörü (Rapor Çıktısı)");
-    EXPECT_TRUE(dialog.FGec->isReadOnly());
-    EXPECT_TRUE(dialog.FArazi->isReadOnly());
-    EXPECT_FALSE(dialog.sBitBtn1->isEnabled());
+    EXPECT_EQ(child<QCheckBox>("slopePlan")->text().toStdString(), "Şevli plan");
+    EXPECT_EQ(child<QCheckBox>("crossSections")->text(), "Enkesit");
+    EXPECT_EQ(child<QCheckBox>("terrain")->text(), "Model");
+    EXPECT_EQ(ok()->text(), "Tamam");
+    EXPECT_EQ(child<QPushButton>("cancel")->text().toStdString(), "İptal");
+    EXPECT_EQ(horizontalField()->toolTip().toStdString(), "NetCAD Güzergah Raporları (Eleman Tablosu)");
+    EXPECT_EQ(verticalField()->toolTip().toStdString(), "NetCAD Düşey Tanım editörü (Rapor Çıktısı)");
+    EXPECT_TRUE(horizontalField()->isReadOnly());
+    EXPECT_TRUE(verticalField()->isReadOnly());
+    EXPECT_FALSE(ok()->isEnabled());
 }
 
-TEST_F(ReportDialog, DroppedReportsLandInTheFieldsThatFitThem) {
+TEST_F(ReportDialogTest, DroppedReportsLandInTheFieldsThatFitThem) {
     EXPECT_TRUE(drop({kVertical}));
-    EXPECT_EQ(dialog.FArazi->text(), kVertical);
-    EXPECT_FALSE(dialog.sBitBtn1->isEnabled()) << "a vertical report alone does not enable Tamam";
+    EXPECT_EQ(verticalField()->text(), kVertical);
+    EXPECT_FALSE(ok()->isEnabled()) << "a vertical report alone does not enable Tamam";
     EXPECT_TRUE(drop({kHorizontal}));
-    EXPECT_EQ(dialog.FGec->text(), kHorizontal);
-    EXPECT_EQ(dialog.FArazi->text(), kVertical);
-    EXPECT_EQ(dialog.WorkText1, kHorizontal);
-    EXPECT_EQ(dialog.WorkText2, kVertical);
-    EXPECT_TRUE(dialog.sBitBtn1->isEnabled());
+    EXPECT_EQ(horizontalField()->text(), kHorizontal);
+    EXPECT_EQ(verticalField()->text(), kVertical);
+    EXPECT_EQ(dialog.reports().horizontal, kHorizontal.toStdString());
+    EXPECT_EQ(dialog.reports().vertical, kVertical.toStdString());
+    EXPECT_TRUE(ok()->isEnabled());
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(ReportDialog, OnlyTheFirstOfSeveralDroppedFilesIsTaken) {
+TEST_F(ReportDialogTest, OnlyTheFirstOfSeveralDroppedFilesIsTaken) {
     drop({kVertical, kHorizontal, fixture("neither.cks")});
-    EXPECT_EQ(dialog.FArazi->text(), kVertical);
-    EXPECT_TRUE(dialog.FGec->text().isEmpty());
-    EXPECT_FALSE(dialog.sBitBtn1->isEnabled());
+    EXPECT_EQ(verticalField()->text(), kVertical);
+    EXPECT_TRUE(horizontalField()->text().isEmpty());
+    EXPECT_FALSE(ok()->isEnabled());
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(ReportDialog, AFileThatIsNeitherReportIsRefusedAndChangesNothing) {
+TEST_F(ReportDialogTest, AFileThatIsNeitherReportIsRefusedAndChangesNothing) {
     drop({kHorizontal});
     drop({fixture("neither.cks")});
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
     EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
     EXPECT_EQ(messages.messages[0].text, kOnlyReportsAccepted);
-    EXPECT_EQ(dialog.FGec->text(), kHorizontal);
-    EXPECT_TRUE(dialog.FArazi->text().isEmpty());
-    EXPECT_TRUE(dialog.sBitBtn1->isEnabled());
+    EXPECT_EQ(horizontalField()->text(), kHorizontal);
+    EXPECT_TRUE(verticalField()->text().isEmpty());
+    EXPECT_TRUE(ok()->isEnabled());
 }
 
-TEST_F(ReportDialog, AFileTooShortToRecogniseShowsTheErrorAndTheDialogGoesOn) {
+TEST_F(ReportDialogTest, AFileTooShortToRecogniseShowsTheErrorAndTheDialogGoesOn) {
     drop({fixture("two_lines.cks")});
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
-    EXPECT_TRUE(dialog.FGec->text().isEmpty());
+    EXPECT_TRUE(horizontalField()->text().isEmpty());
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST_F(ReportDialog, EitherButtonDeliversEitherReport) {
+TEST_F(ReportDialogTest, EitherButtonDeliversEitherReport) {
     files.openAnswers = {kHorizontal, kVertical};
-    dialog.sBitBtn4->click(); // the vertical button picks the horizontal report
-    dialog.sBitBtn3->click(); // and the horizontal button the vertical one
-    EXPECT_EQ(dialog.FGec->text(), kHorizontal);
-    EXPECT_EQ(dialog.FArazi->text(), kVertical);
+    child<QToolButton>("pickVertical")->click();   // the vertical button picks the horizontal report
+    child<QToolButton>("pickHorizontal")->click(); // and the horizontal button the vertical one
+    EXPECT_EQ(horizontalField()->text(), kHorizontal);
+    EXPECT_EQ(verticalField()->text(), kVertical);
     ASSERT_EQ(files.openRequests.size(), 2u);
     EXPECT_EQ(files.openRequests[0].title.toStdString(), "DÜŞEY CKS");
     EXPECT_EQ(files.openRequests[1].title.toStdString(), "YATAY CKS");
@@ -121,49 +128,47 @@ TEST_F(ReportDialog, EitherButtonDeliversEitherReport) {
         << "the dialog starts in the folder of the last accepted horizontal report";
 }
 
-TEST_F(ReportDialog, CancellingTheFileChoiceChangesNothing) {
-    dialog.sBitBtn3->click();
-    EXPECT_TRUE(dialog.FGec->text().isEmpty());
+TEST_F(ReportDialogTest, CancellingTheFileChoiceChangesNothing) {
+    child<QToolButton>("pickHorizontal")->click();
+    EXPECT_TRUE(horizontalField()->text().isEmpty());
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(ReportDialog, ShowingAgainClearsTheFieldsButKeepsTheOptions) {
+TEST_F(ReportDialogTest, ShowingAgainClearsTheFieldsButKeepsTheOptions) {
     drop({kHorizontal});
     drop({kVertical});
-    dialog.cb1->setChecked(true);
-    dialog.cb3->setChecked(true);
+    child<QCheckBox>("crossSections")->setChecked(true);
+    child<QCheckBox>("slopePlan")->setChecked(true);
     dialog.hide();
     dialog.show();
-    EXPECT_TRUE(dialog.FGec->text().isEmpty());
-    EXPECT_TRUE(dialog.FArazi->text().isEmpty());
-    EXPECT_TRUE(dialog.WorkText1.isEmpty());
-    EXPECT_TRUE(dialog.WorkText2.isEmpty());
-    EXPECT_FALSE(dialog.sBitBtn1->isEnabled());
-    EXPECT_TRUE(dialog.cb1->isChecked());
-    EXPECT_FALSE(dialog.cb2->isChecked());
-    EXPECT_TRUE(dialog.cb3->isChecked());
+    EXPECT_TRUE(horizontalField()->text().isEmpty());
+    EXPECT_TRUE(verticalField()->text().isEmpty());
+    EXPECT_TRUE(dialog.reports().horizontal.empty());
+    EXPECT_FALSE(ok()->isEnabled());
+    EXPECT_TRUE(dialog.options().crossSections);
+    EXPECT_FALSE(dialog.options().terrain);
+    EXPECT_TRUE(dialog.options().slopePlan);
 }
 
-TEST_F(ReportDialog, TamamWritesTheWorkFileAndClosesConfirmed) {
+TEST_F(ReportDialogTest, TamamClosesConfirmedWithTheReportsAndOptions) {
     drop({kHorizontal});
     drop({kVertical});
-    dialog.sBitBtn1->click();
+    ok()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.documentPath(), std::filesystem::path(VELKOR_APP_FIXTURES "/straight_h.gec"));
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(temp.path().toStdString()) / "tmp.gec"));
+    EXPECT_EQ(dialog.reports().horizontal, kHorizontal.toStdString());
 }
 
-TEST_F(ReportDialog, AReportThatDoesNotConvertKeepsTheDialogOpen) {
-    drop({fixture("bad_station_h.cks")});
-    ASSERT_TRUE(dialog.sBitBtn1->isEnabled());
-    dialog.sBitBtn1->click();
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages.messages[0].text, "'00x0.000' is not a valid floating point value.");
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(dialog.sBitBtn1->isEnabled());
-    EXPECT_TRUE(dialog.documentPath().empty());
+TEST_F(ReportDialogTest, ShowingWithFilesGivenFillsTheFields) {
+    dialog.hide();
+    dialog.prefill({kVertical, kHorizontal});
+    dialog.show();
+    EXPECT_EQ(horizontalField()->text(), kHorizontal);
+    EXPECT_EQ(verticalField()->text(), kVertical);
+    EXPECT_TRUE(ok()->isEnabled());
+    dialog.hide();
+    dialog.show(); // given once only
+    EXPECT_TRUE(horizontalField()->text().isEmpty());
 }
 
 } // namespace

@@ -20,10 +20,12 @@ std::string surfaceText(const TerrainModel& model) {
     return sink.text();
 }
 
+// A face with a corner that matched no point is left out; the next keeps its number.
 TEST(SurfaceXml, PointsNorthingFirstAndFacesAsMatched) {
     TerrainModel model;
     model.points = {{100, 200, 10}, {110.5, 200, 11.25}, {100, 210.0625, 12}, {12345678.125, 123456789.5, 1234567.25f}};
-    model.faces = {{1, 2, 3}, {3, 0, 4}};
+    model.faces = {{1, 2, 3}, {3, 0, 4}, {2, 3, 4}};
+    EXPECT_EQ(facesWithoutPoints(model), 1u);
     EXPECT_EQ(surfaceText(model), test::fileBytes(kFixtures / "surface_four_points.xml"));
 }
 

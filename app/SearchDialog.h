@@ -15,10 +15,10 @@ class QRadioButton;
 namespace velkor {
 
 // The "Search Text" dialog: search text with its history, options and direction. Texts are UTF-8.
-class TTextSearchDialog : public QDialog {
+class SearchDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TTextSearchDialog(QWidget* parent = nullptr);
+    explicit SearchDialog(QWidget* parent = nullptr);
 
     bool searchBackwards() const;
     void setSearchBackwards(bool value);
@@ -36,23 +36,24 @@ public:
     std::vector<std::string> searchTextHistory() const;
     void setSearchTextHistory(const std::vector<std::string>& value);
 
-    QLabel* Label1;
-    QComboBox* cbSearchText;
-    QGroupBox* gbSearchOptions;
-    QCheckBox* cbSearchCaseSensitive;
-    QCheckBox* cbSearchWholeWords;
-    QCheckBox* cbSearchFromCursor;
-    QCheckBox* cbSearchSelectedOnly;
-    QCheckBox* cbRegularExpression;
-    QGroupBox* rgSearchDirection;
-    QRadioButton* rbForward;
-    QRadioButton* rbBackward;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-
 public slots:
-    // OK: the confirmed text goes to the top of the history (FormCloseQuery), then the dialog closes.
+    // OK: the confirmed text goes to the top of the history, then the dialog closes.
     void accept() override;
+
+private:
+    QLabel* m_searchLabel;
+    QComboBox* m_searchText;
+    QGroupBox* m_options;
+    QCheckBox* m_caseSensitive;
+    QCheckBox* m_wholeWords;
+    QCheckBox* m_fromCaret;
+    QCheckBox* m_selectedOnly;
+    QCheckBox* m_regularExpression;
+    QGroupBox* m_direction;
+    QRadioButton* m_forward;
+    QRadioButton* m_backward;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
 };
 
 } // namespace velkor

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs what VELKOR needs (Debian 12, as root), builds it, and then
-#   ./velkor.sh demo   converts the example road in examples/ into out/
-#   ./velkor.sh test   runs every test
-#   ./velkor.sh build  only builds
+#   ./velkor.sh demo     converts the example road in examples/ into out/
+#   ./velkor.sh test     runs every test
+#   ./velkor.sh build    only builds
+#   ./velkor.sh package  also makes a Release build in build-package/ and the .deb from it
 set -euo pipefail
 cd "$(dirname "$0")"
+command=${1:-build}
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libqscintilla2-qt6-dev libgl-dev
-          libxml2-utils)
+          libxml2-utils desktop-file-utils)
+# cpack asks dpkg-shlibdeps (dpkg-dev) for the .deb's dependencies, after picking the programs out with file.
+if [ "$command" = package ]; then
+    packages+=(dpkg-dev file)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,7 +30,7 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 
-case "${1:-build}" in
+case "$command" in
     demo)
         rm -rf out && mkdir -p out
         ./build/velkor-convert examples/road-horizontal.cks examples/road-vertical.cks \
@@ -37,5 +43,13 @@ case "${1:-build}" in
         ctest --test-dir build --output-on-failure -j2
         ;;
     build) ;;
-    *) echo "usage: $0 [build|demo|test]" >&2; exit 2 ;;
+    package)
+        # Only the programs: no tests in this build.
+        cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+        cmake --build build-package
+        rm -f build-package/velkor_*.deb
+        (cd build-package && cpack >/dev/null)
+        echo "Package: $(ls "$(pwd)"/build-package/velkor_*.deb)"
+        ;;
+    *) echo "usage: $0 [build|demo|test|package]" >&2; exit 2 ;;
 esac

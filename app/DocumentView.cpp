@@ -12,6 +12,7 @@ namespace velkor {
 // Scintilla's loader interface (ILoader): a document filled without a view, in any thread. Scintilla
 // implements it; its type must not be local to this file, or the compiler may take the pure functions
 // for the only ones there are.
+// NOLINTBEGIN(readability-identifier-naming): Scintilla's own names
 class ScintillaLoader {
 public:
     virtual int Release() = 0;
@@ -21,6 +22,7 @@ public:
 protected:
     ~ScintillaLoader() = default;
 };
+// NOLINTEND(readability-identifier-naming)
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "common/WorkFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -67,7 +68,9 @@ int runVelkor(QApplication& application, FileChooser& files, MessageSink& messag
     window.activateWindow();
     window.firstActivation(); // in case the window manager does not activate the window
 
-    const QStringList reports = application.arguments().mid(1);
+    QStringList reports;
+    for (const QString& argument : application.arguments().mid(1))
+        reports << QFileInfo(argument).absoluteFilePath();
     if (!reports.isEmpty())
         QMetaObject::invokeMethod(&window, [&window, reports] { window.openReports(reports); }, Qt::QueuedConnection);
     return application.exec();

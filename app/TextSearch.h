@@ -18,13 +18,11 @@ struct SearchState {
 };
 
 // Option bits of the view's search.
-enum SearchOption : unsigned {
-    kMatchCase = 1,
-    kWholeWord = 2,
-    kBackwards = 4,
-    kEntireScope = 8, // the whole text instead of caret to end (backward: start to caret)
-    kSelectedOnly = 16,
-};
+inline constexpr unsigned kMatchCase = 1;
+inline constexpr unsigned kWholeWord = 2;
+inline constexpr unsigned kBackwards = 4;
+inline constexpr unsigned kEntireScope = 8; // the whole text instead of caret to end (backward: start to caret)
+inline constexpr unsigned kSelectedOnly = 16;
 
 // The option bits for a search with the remembered settings.
 unsigned searchOptions(const SearchState& state);

@@ -20,7 +20,7 @@ struct Utf8Form {
 
 // Taken once from Cp1254ToUtf8, so the view's text is exactly what the converter gives.
 const std::array<Utf8Form, 256>& utf8Forms() {
-    static const std::array<Utf8Form, 256> forms = [] {
+    static const std::array<Utf8Form, 256> kForms = [] {
         std::array<Utf8Form, 256> table;
         for (int b = 0; b < 256; ++b) {
             const std::string form = cp1254ToUtf8(std::string(1, static_cast<char>(b)));
@@ -29,7 +29,7 @@ const std::array<Utf8Form, 256>& utf8Forms() {
         }
         return table;
     }();
-    return forms;
+    return kForms;
 }
 
 std::size_t utf8Length(const std::array<Utf8Form, 256>& forms, char c) {

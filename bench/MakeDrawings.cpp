@@ -1,15 +1,17 @@
 // Writes the example drawings (examples/terrain.ncz, examples/slope-plan.ncz) and the drawing
-// fixtures of the tests (tests/fixtures/drawing/). Usage: velkor-make-drawings REPOSITORY
+// fixtures of the tests (tests/fixtures/drawing/), or a large grid model for the benchmarks.
+// Usage: velkor-make-drawings REPOSITORY | velkor-make-drawings --grid SIDE DRAWING
 
-#include "drawing/NczWriter.h"
+#include "GridDrawing.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 
-using velkor::testing::NczWriter;
-using velkor::testing::Vertex;
+using velkor::test::NczWriter;
+using velkor::test::Vertex;
 
 namespace {
 
@@ -114,8 +116,12 @@ std::string slopePlanOddPolylines() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--grid") {
+        velkor::bench::writeGridDrawing(argv[3], std::stoi(argv[2]));
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: velkor-make-drawings REPOSITORY\n";
+        std::cerr << "usage: velkor-make-drawings REPOSITORY | velkor-make-drawings --grid SIDE DRAWING\n";
         return 2;
     }
     const std::filesystem::path root = argv[1];

@@ -28,13 +28,13 @@ char16_t toUnicode(unsigned char b) {
 }
 
 const std::unordered_map<char32_t, char>& reverseTable() {
-    static const auto table = [] {
+    static const auto kTable = [] {
         std::unordered_map<char32_t, char> t;
         for (int b = 0; b < 256; ++b)
             t.emplace(toUnicode(static_cast<unsigned char>(b)), static_cast<char>(b));
         return t;
     }();
-    return table;
+    return kTable;
 }
 
 char fromUnicode(char32_t c) {

@@ -69,11 +69,10 @@ Clothoid clothoidPoint(double radius, double length, double y0, double x0, doubl
     c.radius = radius;
     c.length = length;
     const double r = std::fabs(radius);
-    const double L = length;
-    c.angle = divide(L, 2 * r) * kDegreesPerRadian;
-    c.a = squareRoot(L * r);
-    c.x = L - divide(std::pow(L, 5), 40 * std::pow(c.a, 4));
-    c.y = divide(std::pow(L, 3), 6 * std::pow(c.a, 2)) - divide(std::pow(L, 7), 336 * std::pow(c.a, 6));
+    c.angle = divide(length, 2 * r) * kDegreesPerRadian;
+    c.a = squareRoot(length * r);
+    c.x = length - divide(std::pow(length, 5), 40 * std::pow(c.a, 4));
+    c.y = divide(std::pow(length, 3), 6 * std::pow(c.a, 2)) - divide(std::pow(length, 7), 336 * std::pow(c.a, 6));
     const double k = c.x - divide(c.y, std::tan(c.angle / kDegreesPerRadian));
     const double direction = directionDegrees / kDegreesPerRadian;
     c.point = {y0 + k * std::sin(direction), x0 + k * std::cos(direction)};

@@ -140,18 +140,10 @@ long long parseInteger(const std::string& text) {
 }
 
 std::optional<std::uint64_t> scaledRounded(double magnitude, int decimals) {
-    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (!std::isfinite(magnitude) || decimals < 0 || decimals > 9)
         return std::nullopt;
-    const double scaled = std::fabs(magnitude) * kPowers[decimals];
-    if (scaled < 0x1p52) {
-        // The product and the 18-digit expansion are off by far less than this margin, so away from a
-        // half the nearest integer is the one the expansion rounds to.
-        const double whole = std::floor(scaled);
-        const double fraction = scaled - whole;
-        if (std::fabs(fraction - 0.5) > scaled * 0x1p-50 + 0x1p-60)
-            return static_cast<std::uint64_t>(fraction > 0.5 ? whole + 1 : whole);
-    }
+    if (const auto quick = scaledRoundedQuickly(magnitude, decimals))
+        return quick;
     const Expansion e = expand18(std::fabs(magnitude));
     bool carried = false;
     const std::string digits = magnitude == 0 ? "0" : roundDigits(e, e.exponent + decimals + 1, carried);
@@ -169,7 +161,10 @@ std::string formatFixed(double value, int decimals, int width) {
     } else {
         // The digits of the value times 10^decimals as an integer.
         std::string mantissa;
-        if (const auto scaled = scaledRounded(value, decimals)) {
+        auto scaled = scaledRoundedQuickly(value, decimals);
+        if (!scaled)
+            scaled = scaledRounded(value, decimals);
+        if (scaled) {
             char digits[24];
             mantissa.assign(digits, std::to_chars(digits, digits + sizeof digits, *scaled).ptr);
         } else {

@@ -17,10 +17,10 @@ namespace {
 constexpr int kSlots = 64;
 constexpr std::size_t kPathRoom = 4096;
 
-enum SlotState : int { kFree = 0, kClaimed = 1, kFile = 2, kWorkFolder = 3 };
+enum class SlotState { Free, Claimed, File, WorkFolder };
 
 struct Slot {
-    std::atomic<int> state{kFree};
+    std::atomic<SlotState> state{SlotState::Free};
     char path[kPathRoom] = {};
 };
 
@@ -31,10 +31,10 @@ constexpr const char* kWorkFileNames[] = {"tmp.cks", "tmp.gec", "tmp.kse", "aln.
 #ifndef _WIN32
 void removeAll(int signal) {
     for (Slot& slot : g_slots) {
-        const int state = slot.state.load();
-        if (state == kFile) {
+        const SlotState state = slot.state.load();
+        if (state == SlotState::File) {
             ::unlink(slot.path);
-        } else if (state == kWorkFolder) {
+        } else if (state == SlotState::WorkFolder) {
             char file[kPathRoom + 16];
             for (const char* name : kWorkFileNames) {
                 const std::size_t length = std::strlen(slot.path);
@@ -57,10 +57,10 @@ RemoveOnSignal::RemoveOnSignal(const std::filesystem::path& path, Kind kind) {
     if (text.size() >= kPathRoom)
         return;
     for (int i = 0; i < kSlots; ++i) {
-        int expected = kFree;
-        if (g_slots[i].state.compare_exchange_strong(expected, kClaimed)) {
+        SlotState expected = SlotState::Free;
+        if (g_slots[i].state.compare_exchange_strong(expected, SlotState::Claimed)) {
             std::memcpy(g_slots[i].path, text.c_str(), text.size() + 1);
-            g_slots[i].state.store(kind == Kind::File ? kFile : kWorkFolder);
+            g_slots[i].state.store(kind == Kind::File ? SlotState::File : SlotState::WorkFolder);
             m_slot = i;
             return;
         }
@@ -69,7 +69,7 @@ RemoveOnSignal::RemoveOnSignal(const std::filesystem::path& path, Kind kind) {
 
 RemoveOnSignal::~RemoveOnSignal() {
     if (m_slot >= 0)
-        g_slots[m_slot].state.store(kFree);
+        g_slots[m_slot].state.store(SlotState::Free);
 }
 
 void installSignalCleanup() {

@@ -5,6 +5,8 @@
 #include "drawing/FlatIndex.h"
 
 #include <algorithm>
+#include <cmath>
+#include <bit>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -45,66 +47,177 @@ struct RoundedKeyHash {
     }
 };
 
-// Twice the rounded thousandths, plus one for a minus sign ("-0.000" differs from "0.000").
+// Twice the rounded thousandths, plus one for a minus sign ("-0.000" differs from "0.000"). Most
+// values are far from a half at the fourth decimal and take the quick way here.
 std::optional<std::uint64_t> roundedPart(double value) {
+    const double scaled = std::fabs(value) * 1000.0;
+    if (scaled < 0x1p52) {
+        const auto whole = static_cast<std::int64_t>(scaled);
+        const double fraction = scaled - static_cast<double>(whole);
+        if (std::fabs(fraction - 0.5) > scaled * 0x1p-50 + 0x1p-60)
+            return (static_cast<std::uint64_t>(whole + (fraction > 0.5 ? 1 : 0)) << 1) | (value < 0 ? 1 : 0);
+    }
     const auto thousandths = scaledRounded(value, 3);
     if (!thousandths || *thousandths >= (1ull << 62))
         return std::nullopt;
     return (*thousandths << 1) | (value < 0 ? 1 : 0);
 }
 
-// The first point number of each coordinate text.
-class FirstPointIndex {
-public:
-    explicit FirstPointIndex(std::size_t expected) : m_rounded(expected) {}
+// The rounded key of a vertex, or nothing when a number is too large or not finite.
+std::optional<RoundedKey> roundedKey(double first, double second, double elevation) {
+    const auto a = roundedPart(first);
+    const auto b = roundedPart(second);
+    const auto c = roundedPart(elevation);
+    if (!a || !b || !c)
+        return std::nullopt;
+    return RoundedKey{*a, *b, *c};
+}
 
-    void add(double first, double second, double elevation, std::uint32_t number) {
+// Builds the model as the drawing is walked: points keyed by their text, each triangle corner given
+// the first point of its text.
+//
+// The index is far larger than the processor's caches and is reached at random, so its work waits a
+// few steps in a queue while the memory it needs is fetched. The queue keeps the order, so every
+// corner still gets the first point of its text known at that moment. A corner's point is also found
+// again and again by the triangles around it, mostly with the very same values: recent finds are
+// kept by the bits of the values in a small table that stays in cache. Only found points go there,
+// as a key's first point never changes once it is known.
+class TerrainBuilder {
+public:
+    explicit TerrainBuilder(std::size_t expected) : m_index(expected) {
+        m_model.points.reserve(expected);
+        m_model.faces.reserve(expected);
+    }
+
+    void addPoint(double first, double second, float elevation) {
+        m_model.points.push_back({first, second, elevation});
+        const auto number = static_cast<std::uint32_t>(m_model.points.size());
         if (const auto key = roundedKey(first, second, elevation))
-            m_rounded.tryAdd(*key, number);
+            enqueue({*key, {}, number, 0, 0, false});
         else
             m_texts.emplace(coordinateText(first, second, elevation), number);
     }
 
-    std::uint32_t find(double first, double second, double elevation) const {
-        if (const auto key = roundedKey(first, second, elevation))
-            return m_rounded.find(*key);
-        const auto it = m_texts.find(coordinateText(first, second, elevation));
-        return it == m_texts.end() ? 0 : it->second;
+    void addTriangle(const std::array<TerrainPoint, 3>& corners) {
+        const std::size_t face = m_model.faces.size();
+        m_model.faces.push_back({});
+        for (int c = 0; c < 3; ++c) {
+            const TerrainPoint& v = corners[c];
+            const RoundedKey bits{std::bit_cast<std::uint64_t>(v.first), std::bit_cast<std::uint64_t>(v.second),
+                                  std::bit_cast<std::uint32_t>(v.elevation)};
+            const Recent& recent = m_recent[RoundedKeyHash{}(bits) & (kRecent - 1)];
+            if (recent.number != 0 && recent.bits == bits) {
+                m_model.faces[face][c] = recent.number;
+            } else if (const auto key = roundedKey(v.first, v.second, v.elevation)) {
+                enqueue({*key, bits, 0, face, c, true});
+            } else {
+                const auto it = m_texts.find(coordinateText(v.first, v.second, v.elevation));
+                found(face, c, bits, it == m_texts.end() ? 0 : it->second);
+            }
+        }
+    }
+
+    // The model once the drawing is read; corners still without a point try again, now that every
+    // point is known. `matching` gets the percentage of triangles done.
+    TerrainModel finish(const std::function<void(int)>& matching) {
+        while (m_queued > 0)
+            run();
+        const std::size_t n = m_model.faces.size();
+        std::size_t open = 0;
+        std::int64_t shown = -1;
+        for (std::size_t b = 0; b < n; ++b) {
+            if (matching) {
+                const std::int64_t percent = roundHalfEven(static_cast<double>(b) * 100 / static_cast<double>(n));
+                if (percent != shown)
+                    matching(static_cast<int>(percent));
+                shown = percent;
+            }
+            for (; open < m_open.size() && m_open[open].face == b; ++open) {
+                const OpenCorner& c = m_open[open];
+                m_model.faces[b][c.corner] = c.key ? m_index.find(*c.key) : textNumber(c);
+            }
+        }
+        return std::move(m_model);
     }
 
 private:
-    static std::optional<RoundedKey> roundedKey(double first, double second, double elevation) {
-        const auto a = roundedPart(first);
-        const auto b = roundedPart(second);
-        const auto c = roundedPart(elevation);
-        if (!a || !b || !c)
-            return std::nullopt;
-        return RoundedKey{*a, *b, *c};
+    // A corner met before any point with its text: decided once the whole drawing is read.
+    struct OpenCorner {
+        std::size_t face;
+        int corner;
+        std::optional<RoundedKey> key;
+        TerrainPoint values; // when there is no key
+    };
+
+    struct Operation {
+        RoundedKey key;
+        RoundedKey bits;      // finds: the corner's values as they are
+        std::uint32_t number; // adds: the point's number
+        std::size_t face;     // finds: where the answer goes
+        int corner;
+        bool find;
+        std::size_t hash = 0;
+    };
+
+    static constexpr std::size_t kQueue = 16;
+    static constexpr std::size_t kRecent = 1 << 14;
+    struct Recent {
+        RoundedKey bits;
+        std::uint32_t number = 0;
+    };
+
+    void enqueue(Operation operation) {
+        if (m_queued == kQueue)
+            run();
+        operation.hash = RoundedKeyHash{}(operation.key);
+        m_index.prefetch(operation.hash);
+        m_queue[(m_first + m_queued) % kQueue] = operation;
+        ++m_queued;
     }
 
-    FlatIndex<RoundedKey, RoundedKeyHash> m_rounded;
-    std::unordered_map<std::string, std::uint32_t> m_texts;
-};
+    // Carries out the oldest operation.
+    void run() {
+        const Operation& op = m_queue[m_first];
+        if (op.find)
+            found(op.face, op.corner, op.bits, m_index.find(op.key, op.hash), op.key);
+        else
+            m_index.tryAdd(op.key, op.number, op.hash);
+        m_first = (m_first + 1) % kQueue;
+        --m_queued;
+    }
 
-// A corner met before any point with its text: decided once the whole drawing is read.
-struct OpenCorner {
-    std::size_t face;
-    int corner;
-    double first;
-    double second;
-    float elevation;
+    void found(std::size_t face, int corner, const RoundedKey& bits, std::uint32_t number,
+               std::optional<RoundedKey> key = std::nullopt) {
+        m_model.faces[face][corner] = number;
+        if (number != 0) {
+            m_recent[RoundedKeyHash{}(bits) & (kRecent - 1)] = {bits, number};
+            return;
+        }
+        // The values, for a corner without a key, are those the bits hold.
+        m_open.push_back({face, corner, key,
+                          {std::bit_cast<double>(bits.first), std::bit_cast<double>(bits.second),
+                           std::bit_cast<float>(static_cast<std::uint32_t>(bits.elevation))}});
+    }
+
+    std::uint32_t textNumber(const OpenCorner& c) const {
+        const auto it = m_texts.find(coordinateText(c.values.first, c.values.second, c.values.elevation));
+        return it == m_texts.end() ? 0 : it->second;
+    }
+
+    TerrainModel m_model;
+    FlatIndex<RoundedKey, RoundedKeyHash> m_index;
+    std::unordered_map<std::string, std::uint32_t> m_texts; // keys of numbers too large or not finite
+    std::vector<Recent> m_recent = std::vector<Recent>(kRecent);
+    std::array<Operation, kQueue> m_queue{};
+    std::size_t m_first = 0;
+    std::size_t m_queued = 0;
+    std::vector<OpenCorner> m_open;
 };
 
 } // namespace
 
 TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress) {
-    TerrainModel model;
-    const std::size_t room = std::min<std::uint64_t>(kListRoom, stream.size() / kSmallestEntity);
-    model.points.reserve(room);
-    model.faces.reserve(room);
-    FirstPointIndex firstPoint(room);
-    std::vector<OpenCorner> openCorners;
-
+    TerrainBuilder builder(std::min<std::uint64_t>(kListRoom, stream.size() / kSmallestEntity));
     NczHeader header;
     readHeader(stream, header);
     std::uint64_t nextReport = 0;
@@ -117,27 +230,16 @@ TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress
         if (record.kind == kPoint) {
             if (!readBlock(s, kPointPart))
                 return std::nullopt;
-            model.points.push_back({record.first, record.second, record.elevation});
-            firstPoint.add(record.first, record.second, record.elevation,
-                           static_cast<std::uint32_t>(model.points.size()));
+            builder.addPoint(record.first, record.second, record.elevation);
             return kPointPart;
         }
         if (record.kind == kTriangle) {
             const auto part = readBlock(s, kTrianglePart);
             if (!part)
                 return std::nullopt;
-            const TerrainPoint corners[3] = {{record.first, record.second, record.elevation},
-                                             {doubleAt(*part, 0), doubleAt(*part, 8), singleAt(*part, 16)},
-                                             {doubleAt(*part, 20), doubleAt(*part, 28), singleAt(*part, 36)}};
-            std::array<std::uint32_t, 3> numbers{};
-            for (int c = 0; c < 3; ++c) {
-                // A point read later has a higher number, so a corner that matches already is decided.
-                numbers[c] = firstPoint.find(corners[c].first, corners[c].second, corners[c].elevation);
-                if (numbers[c] == 0)
-                    openCorners.push_back(
-                        {model.faces.size(), c, corners[c].first, corners[c].second, corners[c].elevation});
-            }
-            model.faces.push_back(numbers);
+            builder.addTriangle({TerrainPoint{record.first, record.second, record.elevation},
+                                 TerrainPoint{doubleAt(*part, 0), doubleAt(*part, 8), singleAt(*part, 16)},
+                                 TerrainPoint{doubleAt(*part, 20), doubleAt(*part, 28), singleAt(*part, 36)}});
             return kTrianglePart;
         }
         return 0;
@@ -145,25 +247,7 @@ TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress
     walkEntities(stream, header, handler);
     if (progress.reading)
         progress.reading(stream.size(), stream.size());
-
-    // The matching percentage counts the triangles; corners still open take the first point of their
-    // text now that every point is known, or stay 0.
-    const std::size_t n = model.faces.size();
-    std::size_t open = 0;
-    std::int64_t shown = -1;
-    for (std::size_t b = 0; b < n; ++b) {
-        if (progress.matching) {
-            const std::int64_t percent = roundHalfEven(static_cast<double>(b) * 100 / static_cast<double>(n));
-            if (percent != shown)
-                progress.matching(static_cast<int>(percent));
-            shown = percent;
-        }
-        for (; open < openCorners.size() && openCorners[open].face == b; ++open) {
-            const OpenCorner& c = openCorners[open];
-            model.faces[b][c.corner] = firstPoint.find(c.first, c.second, c.elevation);
-        }
-    }
-    return model;
+    return builder.finish(progress.matching);
 }
 
 std::size_t facesWithoutPoints(const TerrainModel& model) {

@@ -1,8 +1,10 @@
-// Reads any text as a NetCAD cross-section file and builds tmp.kse, tmp1.xml and crs.gsi.
+// Reads any text as a NetCAD cross-section file and writes its CrossSects element and crs.gsi.
 
 #include "common/Error.h"
 #include "common/TextFile.h"
-#include "output/CrossSections.h"
+#include "output/Gsi.h"
+#include "output/PartsXml.h"
+#include "reports/CrossSectionFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    velkor::CrossSectionTexts texts;
+    velkor::CrossSectionFile file;
     try {
-        velkor::buildCrossSections(velkor::splitLines(text), texts);
+        velkor::readCrossSections(velkor::splitLines(text), file);
     } catch (const velkor::Error&) {
-        // A first field that is not a whole number or a value that is not a number stops the step.
+        // A first field that is not a whole number or a value that is not a number stops the step;
+        // what was read before it is still written.
     }
+    velkor::crossSectionsXml(file);
+    velkor::templateGsi(file);
     return 0;
 }

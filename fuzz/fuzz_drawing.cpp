@@ -1,11 +1,10 @@
-// Walks any bytes as a NetCAD drawing with both readers' handlers, matches the terrain model and
-// writes the surface and slope-plan texts.
+// Walks any bytes as a NetCAD drawing with both readers' handlers and writes the surface and the
+// slope-plan alignments made of what they found.
 
 #include "common/Error.h"
 #include "drawing/SlopePlanReader.h"
 #include "drawing/TerrainReader.h"
-#include "output/SlopePlanOutput.h"
-#include "output/SurfaceOutput.h"
+#include "output/PartsXml.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,12 +12,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const unsigned char> bytes(data, size);
-    velkor::TerrainModel model = velkor::readTerrainDrawing(bytes);
-    velkor::matchTriangleCorners(model);
-    velkor::surfaceText(model);
-    const velkor::SlopePlan plan = velkor::readSlopePlanDrawing(bytes);
+    const velkor::TerrainModel model = velkor::readTerrainModel(bytes);
+    velkor::StringSink sink;
+    velkor::writeSurfaceXml(model, sink);
+    const velkor::SlopePlan plan = velkor::readSlopePlan(bytes);
     try {
-        velkor::slopePlanText(plan);
+        velkor::slopePlanXml(velkor::slopePlanAlignments(plan));
     } catch (const velkor::Error&) {
         // A coordinate that is not finite (NAN, INF) does not read back as a number, and one too
         // large for a rounded distance stops with "Invalid floating point operation".

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <unordered_set>
 
 namespace velkor {
@@ -82,52 +83,82 @@ std::string crossSectionsXml(const CrossSectionFile& file) {
     return xml;
 }
 
+namespace {
+
+// Writes the lines of items [0, count) in order, formatting them in blocks of which two at a time are
+// made at once, one in a helper thread.
+template <typename Format> void writeInBlocks(std::size_t count, Format format, TextSink& sink) {
+    constexpr std::size_t kBlock = 1 << 16;
+    for (std::size_t start = 0; start < count; start += 2 * kBlock) {
+        const std::size_t middle = std::min(count, start + kBlock);
+        const std::size_t end = std::min(count, start + 2 * kBlock);
+        std::future<std::string> second;
+        if (middle < end)
+            second = std::async(std::launch::async, [&format, middle, end] { return format(middle, end); });
+        sink.write(format(start, middle));
+        if (second.valid())
+            sink.write(second.get());
+    }
+}
+
+} // namespace
+
 void writeSurfaceXml(const TerrainModel& model, TextSink& sink) {
-    constexpr std::size_t kFlushAt = 1 << 20;
     std::string text;
-    text.reserve(kFlushAt + 256);
-    const auto flushIfFull = [&] {
-        if (text.size() >= kFlushAt) {
-            sink.write(text);
-            text.clear();
-        }
-    };
     line(text, 3, "<Surfaces>");
     line(text, 4, "<Surface name=\"1\" desc=\"Proje1\">");
     line(text, 5, "<Definition surfType=\"TIN\">");
     line(text, 6, "<Pnts>");
-    for (std::size_t r = 0; r < model.points.size(); ++r) {
-        // LandXML points are northing first: second coordinate, first coordinate, elevation.
-        const TerrainPoint& p = model.points[r];
-        text.append(7, '\t').append("<P id=\"");
-        appendNumber(text, r + 1);
-        text.append("\">")
-            .append(formatFixed(p.second, 3))
-            .append(" ")
-            .append(formatFixed(p.first, 3))
-            .append(" ")
-            .append(formatFixed(p.elevation, 3))
-            .append("</P>\r\n");
-        flushIfFull();
-    }
+    sink.write(text);
+    // LandXML points are northing first: second coordinate, first coordinate, elevation.
+    writeInBlocks(
+        model.points.size(),
+        [&model](std::size_t from, std::size_t to) {
+            std::string block;
+            block.reserve((to - from) * 64);
+            for (std::size_t r = from; r < to; ++r) {
+                const TerrainPoint& p = model.points[r];
+                block.append(7, '\t').append("<P id=\"");
+                appendNumber(block, r + 1);
+                block.append("\">")
+                    .append(formatFixed(p.second, 3))
+                    .append(" ")
+                    .append(formatFixed(p.first, 3))
+                    .append(" ")
+                    .append(formatFixed(p.elevation, 3))
+                    .append("</P>\r\n");
+            }
+            return block;
+        },
+        sink);
+    text.clear();
     line(text, 6, "</Pnts>");
     line(text, 6, "<Faces>");
-    for (std::size_t f = 0; f < model.faces.size(); ++f) {
-        // A triangle with a corner that matched no point is left out; the others keep their numbers.
-        const auto& face = model.faces[f];
-        if (face[0] == 0 || face[1] == 0 || face[2] == 0)
-            continue;
-        text.append(7, '\t').append("<F n=\"");
-        appendNumber(text, f + 1);
-        text.append("\">");
-        appendNumber(text, face[0]);
-        text += ' ';
-        appendNumber(text, face[1]);
-        text += ' ';
-        appendNumber(text, face[2]);
-        text.append("</F>\r\n");
-        flushIfFull();
-    }
+    sink.write(text);
+    // A triangle with a corner that matched no point is left out; the others keep their numbers.
+    writeInBlocks(
+        model.faces.size(),
+        [&model](std::size_t from, std::size_t to) {
+            std::string block;
+            block.reserve((to - from) * 48);
+            for (std::size_t f = from; f < to; ++f) {
+                const auto& face = model.faces[f];
+                if (face[0] == 0 || face[1] == 0 || face[2] == 0)
+                    continue;
+                block.append(7, '\t').append("<F n=\"");
+                appendNumber(block, f + 1);
+                block.append("\">");
+                appendNumber(block, face[0]);
+                block += ' ';
+                appendNumber(block, face[1]);
+                block += ' ';
+                appendNumber(block, face[2]);
+                block.append("</F>\r\n");
+            }
+            return block;
+        },
+        sink);
+    text.clear();
     line(text, 6, "</Faces>");
     line(text, 5, "</Definition>");
     line(text, 4, "</Surface>");

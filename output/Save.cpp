@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -34,8 +35,42 @@ Error fileError(const std::string& what, const std::filesystem::path& path, int 
 // pieces stays one line end, and a last line without its end gets one.
 class SavedTextFilter {
 public:
+    // The end of the run of ASCII bytes other than CR and LF that starts at `p`: eight bytes at a time
+    // while none of them is special.
+    static const char* plainRunEnd(const char* p, const char* end) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        const auto hasByte = [](std::uint64_t word, unsigned char byte) {
+            const std::uint64_t x = word ^ (kOnes * byte);
+            return ((x - kOnes) & ~x & kHighs) != 0;
+        };
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & kHighs) != 0 || hasByte(word, '\r') || hasByte(word, '\n'))
+                break;
+            p += 8;
+        }
+        while (p != end && static_cast<unsigned char>(*p) < 0x80 && *p != '\r' && *p != '\n')
+            ++p;
+        return p;
+    }
+
     void convert(std::string_view text, std::string& out) {
-        for (const char c : text) {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p != end) {
+            // A run of ASCII bytes other than CR and LF is copied as it is.
+            const char* run = p;
+            p = plainRunEnd(p, end);
+            if (p != run) {
+                out.append(run, p);
+                m_open = true;
+                m_afterCr = false;
+            }
+            if (p == end)
+                break;
+            const char c = *p++;
             if (c == '\n' && m_afterCr) {
                 m_afterCr = false;
                 continue;
@@ -45,15 +80,30 @@ public:
                 out += "\r\n";
                 m_open = false;
             } else {
-                const auto b = static_cast<unsigned char>(c);
-                if (b < 0x80)
-                    out += c;
-                else
-                    out += cp1254ToUtf8(std::string(1, c));
+                out += cp1254ToUtf8(std::string(1, c));
                 m_open = true;
             }
         }
     }
+    // True when `text` comes out unchanged: ASCII only, every CR followed by LF and every LF after a
+    // CR, not starting with the LF of a CR that ended the last piece, and ending with a line end.
+    bool keepsAsItIs(std::string_view text) {
+        if (text.empty() || m_afterCr || text.back() != '\n')
+            return false;
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p != end) {
+            p = plainRunEnd(p, end);
+            if (p == end)
+                break;
+            if (*p != '\r' || p + 1 == end || p[1] != '\n')
+                return false;
+            p += 2;
+        }
+        m_open = false;
+        return true;
+    }
+
     void finish(std::string& out) {
         if (m_open)
             out += "\r\n";
@@ -137,12 +187,19 @@ struct SaveSet::Staged : TextSink {
     }
 
     void write(std::string_view text) override {
+        // A large piece that the filter would leave as it is goes out without a copy.
+        if (text.size() >= (64u << 10) && filter.keepsAsItIs(text)) {
+            flushBuffer();
+            writeBytes(text);
+            return;
+        }
         filter.convert(text, buffer);
         if (buffer.size() >= (1u << 20))
             flushBuffer();
     }
 
     void writeBytes(std::string_view bytes) {
+        startWriteback(bytes.size());
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -153,6 +210,22 @@ struct SaveSet::Staged : TextSink {
             done += static_cast<std::size_t>(n);
         }
     }
+
+    // Hands what was written so far to the disk in the background, so the final flush before the
+    // rename has little left to wait for.
+    void startWriteback(std::size_t adding) {
+#ifdef __linux__
+        constexpr std::uint64_t kStep = 8u << 20;
+        if (m_written - m_handedOver >= kStep) {
+            ::sync_file_range(fd, static_cast<off_t>(m_handedOver), static_cast<off_t>(m_written - m_handedOver),
+                              SYNC_FILE_RANGE_WRITE);
+            m_handedOver = m_written;
+        }
+#endif
+        m_written += adding;
+    }
+    std::uint64_t m_written = 0;
+    std::uint64_t m_handedOver = 0;
 
     void flushBuffer() {
         writeBytes(buffer);

@@ -50,13 +50,13 @@ template <typename T> T* child(QObject* parent, const char* name) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : window(files, messages, WorkFolder(work.path().toStdString())) {
-        window.show();
-        window.firstActivation();
+    MainWindowTest() : m_window(m_files, m_messages, WorkFolder(m_work.path().toStdString())) {
+        m_window.show();
+        m_window.firstActivation();
     }
 
-    QAction* action(const char* name) { return child<QAction>(&window, name); }
-    DocumentView* view() { return child<DocumentView>(&window, "documentView"); }
+    QAction* action(const char* name) { return child<QAction>(&m_window, name); }
+    DocumentView* view() { return child<DocumentView>(&m_window, "documentView"); }
 
     // "Aç" with the given reports put into the report dialog; `options` ticks its boxes. Waits until
     // the conversion has ended.
@@ -68,8 +68,8 @@ protected:
                 options(dialog);
             child<QPushButton>(dialog, "ok")->click();
         });
-        window.openReports();
-        window.waitUntilIdle();
+        m_window.openReports();
+        m_window.waitUntilIdle();
     }
 
     static void tick(ReportDialog* dialog, std::initializer_list<const char*> boxes) {
@@ -108,32 +108,32 @@ protected:
     }
 
     void expectIdleAfterAFailure() {
-        EXPECT_FALSE(window.busy());
+        EXPECT_FALSE(m_window.busy());
         //                                      open  save   search popupOpen popupSave popupSearch
         EXPECT_THAT(enabledItems(), ElementsAre(true, false, false, true, false, true));
         EXPECT_FALSE(view()->isVisible());
-        EXPECT_TRUE(window.document().empty());
-        EXPECT_EQ(window.windowTitle(), "NetCAD > XML");
+        EXPECT_TRUE(m_window.document().empty());
+        EXPECT_EQ(m_window.windowTitle(), "NetCAD > XML");
     }
 
-    fs::path workFile(const char* name) const { return fs::path(work.path().toStdString()) / name; }
+    fs::path workFile(const char* name) const { return fs::path(m_work.path().toStdString()) / name; }
 
-    QTemporaryDir work;
-    QTemporaryDir out;
-    FakeFileChooser files;
-    FakeMessageSink messages;
-    MainWindow window;
+    QTemporaryDir m_work;
+    QTemporaryDir m_out;
+    FakeFileChooser m_files;
+    FakeMessageSink m_messages;
+    MainWindow m_window;
 };
 
 TEST_F(MainWindowTest, StartsIdleWithItsMenusAndStatusBar) {
-    EXPECT_EQ(window.windowTitle(), "NetCAD > XML");
-    EXPECT_EQ(window.menuBar()->actions().at(0)->text(), "&Dosya");
+    EXPECT_EQ(m_window.windowTitle(), "NetCAD > XML");
+    EXPECT_EQ(m_window.menuBar()->actions().at(0)->text(), "&Dosya");
     std::vector<std::string> captions;
-    for (const QAction* item : window.menuBar()->actions().at(0)->menu()->actions())
+    for (const QAction* item : m_window.menuBar()->actions().at(0)->menu()->actions())
         captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "Ara", "-", "Hakkında", "-", "Çık"));
     captions.clear();
-    for (const QAction* item : child<QMenu>(&window, "viewMenu")->actions())
+    for (const QAction* item : child<QMenu>(&m_window, "viewMenu")->actions())
         captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "Ara", "-", "Kopyala", "Tümünü seç"));
     EXPECT_THAT(enabledItems(), ElementsAre(true, false, false, true, false, true));
@@ -141,13 +141,13 @@ TEST_F(MainWindowTest, StartsIdleWithItsMenusAndStatusBar) {
     EXPECT_TRUE(view()->isReadOnly());
     const int widths[3] = {250, 300, 50};
     for (int i = 0; i < 3; ++i) {
-        const auto* panel = child<QLabel>(&window, ("statusPanel" + std::to_string(i + 1)).c_str());
+        const auto* panel = child<QLabel>(&m_window, ("statusPanel" + std::to_string(i + 1)).c_str());
         EXPECT_EQ(panel->width(), widths[i]);
     }
-    EXPECT_EQ(child<QLabel>(&window, "statusPanel1")->text(), "");
-    EXPECT_EQ(child<QLabel>(&window, "statusPanel2")->text(), "VELKOR");
-    EXPECT_EQ(child<QLabel>(&window, "statusPanel3")->text(), "v1.0");
-    EXPECT_EQ(window.centralWidget()->size() + QSize(0, window.statusBar()->height()), QSize(718, 486));
+    EXPECT_EQ(child<QLabel>(&m_window, "statusPanel1")->text(), "");
+    EXPECT_EQ(child<QLabel>(&m_window, "statusPanel2")->text(), "VELKOR");
+    EXPECT_EQ(child<QLabel>(&m_window, "statusPanel3")->text(), "v1.0");
+    EXPECT_EQ(m_window.centralWidget()->size() + QSize(0, m_window.statusBar()->height()), QSize(718, 486));
 }
 
 TEST_F(MainWindowTest, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
     const fs::path folder = otherWork.path().toStdString();
     for (const char* name : {"aln.gsi", "crs.gsi", "prf.gsi", "tmp.gec", "other.gsi"})
         test::writeBytes(folder / name, "x\r\n");
-    MainWindow fresh(files, messages, WorkFolder(folder));
+    MainWindow fresh(m_files, m_messages, WorkFolder(folder));
     fresh.show();
     fresh.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
@@ -172,133 +172,133 @@ TEST_F(MainWindowTest, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
 
 TEST_F(MainWindowTest, CancellingTheReportDialogLeavesTheIdleState) {
     onModal<ReportDialog>([](ReportDialog* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
-    window.openReports();
+    m_window.openReports();
     EXPECT_THAT(enabledItems(), ElementsAre(true, false, false, true, false, true));
     EXPECT_FALSE(view()->isVisible());
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(MainWindowTest, AConversionShowsTheDocumentAndSwitchesTheMenus) {
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
-    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
     EXPECT_THAT(enabledItems(), ElementsAre(false, true, true, false, true, true));
     EXPECT_TRUE(view()->isVisible());
-    EXPECT_EQ(view()->size(), window.centralWidget()->size());
-    EXPECT_THAT(window.document(), ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
-    EXPECT_THAT(window.document(), HasSubstr("<Profile"));
-    EXPECT_EQ(view()->text().toStdString(), cp1254ToUtf8(window.document()));
+    EXPECT_EQ(view()->size(), m_window.centralWidget()->size());
+    EXPECT_THAT(m_window.document(), ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_THAT(m_window.document(), HasSubstr("<Profile"));
+    EXPECT_EQ(view()->text().toStdString(), cp1254ToUtf8(m_window.document()));
     EXPECT_EQ(view()->tabWidth(), 4);
-    EXPECT_EQ(window.windowTitle(), "straight_h.xml - NetCAD > XML");
+    EXPECT_EQ(m_window.windowTitle(), "straight_h.xml - NetCAD > XML");
     EXPECT_TRUE(fs::exists(workFile("aln.gsi")));
     EXPECT_TRUE(fs::exists(workFile("tmp.gec")));
 }
 
 TEST_F(MainWindowTest, TheSaveDialogProposesTheReportNameWithXmlAndKeepsFolderNames) {
-    const fs::path folder = fs::path(out.path().toStdString()) / "Yol.gec";
+    const fs::path folder = fs::path(m_out.path().toStdString()) / "Yol.gec";
     fs::create_directories(folder);
     fs::copy_file(fixture("straight_h.cks").toStdString(), folder / "Proje.CKS");
     convert({QString::fromStdString((folder / "Proje.CKS").string())});
-    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-    files.saveAnswers = {QString()};
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    m_files.saveAnswers = {QString()};
     action("save")->trigger();
-    ASSERT_EQ(files.saveRequests.size(), 1u);
-    EXPECT_EQ(files.saveRequests[0].fileName, QString::fromStdString((folder / "Proje.xml").string()));
+    ASSERT_EQ(m_files.saveRequests.size(), 1u);
+    EXPECT_EQ(m_files.saveRequests[0].fileName, QString::fromStdString((folder / "Proje.xml").string()));
 }
 
 TEST_F(MainWindowTest, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
-    const fs::path folder = out.path().toStdString();
-    files.saveAnswers = {QString::fromStdString((folder / "proje.xml").string())};
+    const fs::path folder = m_out.path().toStdString();
+    m_files.saveAnswers = {QString::fromStdString((folder / "proje.xml").string())};
     action("popupSave")->trigger();
-    window.waitUntilIdle();
+    m_window.waitUntilIdle();
 
-    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-    ASSERT_EQ(files.saveRequests.size(), 1u);
-    EXPECT_EQ(files.saveRequests[0].title, "XML");
-    EXPECT_EQ(files.saveRequests[0].filter, "XML (*.xml)");
-    EXPECT_EQ(files.saveRequests[0].defaultSuffix, "xml");
-    EXPECT_EQ(files.saveRequests[0].fileName, fixture("straight_h.xml"));
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    ASSERT_EQ(m_files.saveRequests.size(), 1u);
+    EXPECT_EQ(m_files.saveRequests[0].title, "XML");
+    EXPECT_EQ(m_files.saveRequests[0].filter, "XML (*.xml)");
+    EXPECT_EQ(m_files.saveRequests[0].defaultSuffix, "xml");
+    EXPECT_EQ(m_files.saveRequests[0].fileName, fixture("straight_h.xml"));
     for (const char* name : {"proje.xml", "proje.gec", "aln_1proje.gsi", "prf_1proje.gsi"})
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     for (const char* name : {"aln.gsi", "prf.gsi", "crs.gsi"})
         EXPECT_FALSE(fs::exists(workFile(name))) << name;
     EXPECT_TRUE(fs::exists(workFile("tmp.gec")));
-    EXPECT_TRUE(messages.questions.empty()) << "a new file and a saved document need no question";
-    EXPECT_FALSE(window.isVisible()) << "a completed save closes the main window";
+    EXPECT_TRUE(m_messages.questions.empty()) << "a new file and a saved document need no question";
+    EXPECT_FALSE(m_window.isVisible()) << "a completed save closes the main window";
 }
 
 TEST_F(MainWindowTest, SavingOverAnEarlierResultAsksAndRemovesItsExtraParts) {
     convert({fixture("straight_h.cks")});
-    const fs::path folder = out.path().toStdString();
+    const fs::path folder = m_out.path().toStdString();
     for (const char* name : {"proje.xml", "aln_1proje.gsi", "aln_3proje.gsi"})
         test::writeBytes(folder / name, "earlier");
     const QString chosen = QString::fromStdString((folder / "proje.xml").string());
-    files.saveAnswers = {chosen, chosen};
-    messages.answers = {false};
+    m_files.saveAnswers = {chosen, chosen};
+    m_messages.answers = {false};
     action("save")->trigger();
-    window.waitUntilIdle();
-    ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_THAT(messages.questions[0], HasSubstr("zaten var"));
+    m_window.waitUntilIdle();
+    ASSERT_EQ(m_messages.questions.size(), 1u);
+    EXPECT_THAT(m_messages.questions[0], HasSubstr("zaten var"));
     EXPECT_EQ(test::fileBytes(folder / "proje.xml"), "earlier") << "answered no: nothing written";
-    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(m_window.isVisible());
 
     action("save")->trigger(); // yes this time
-    window.waitUntilIdle();
+    m_window.waitUntilIdle();
     EXPECT_NE(test::fileBytes(folder / "proje.xml"), "earlier");
     EXPECT_NE(test::fileBytes(folder / "aln_1proje.gsi"), "earlier");
     EXPECT_FALSE(fs::exists(folder / "aln_3proje.gsi"));
 }
 
 TEST_F(MainWindowTest, SavingOverAReportIsRefused) {
-    const fs::path folder = out.path().toStdString();
+    const fs::path folder = m_out.path().toStdString();
     fs::copy_file(fixture("straight_h.cks").toStdString(), folder / "h.cks");
     convert({QString::fromStdString((folder / "h.cks").string())});
-    files.saveAnswers = {QString::fromStdString((folder / "h.cks").string())};
+    m_files.saveAnswers = {QString::fromStdString((folder / "h.cks").string())};
     action("save")->trigger();
-    window.waitUntilIdle();
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_THAT(messages.messages[0].text, HasSubstr("Girdi dosyasının üzerine yazılacaktı"));
+    m_window.waitUntilIdle();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_THAT(m_messages.messages[0].text, HasSubstr("Girdi dosyasının üzerine yazılacaktı"));
     EXPECT_EQ(test::fileBytes(folder / "h.cks"), test::fileBytes(fixture("straight_h.cks").toStdString()));
     EXPECT_TRUE(action("save")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ASaveThatFailsShowsTheErrorAndKeepsTheWindow) {
     convert({fixture("straight_h.cks")});
-    const fs::path folder = out.path().toStdString();
-    files.saveAnswers = {QString::fromStdString((folder / "missing" / "proje.xml").string())};
+    const fs::path folder = m_out.path().toStdString();
+    m_files.saveAnswers = {QString::fromStdString((folder / "missing" / "proje.xml").string())};
     action("save")->trigger();
-    window.waitUntilIdle();
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
-    EXPECT_TRUE(window.isVisible());
+    m_window.waitUntilIdle();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(m_messages.messages[0].caption, "NetCAD > XML");
+    EXPECT_TRUE(m_window.isVisible());
     EXPECT_TRUE(action("save")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ClosingWithAnUnsavedDocumentAsksFirst) {
     convert({fixture("straight_h.cks")});
-    messages.answers = {false};
+    m_messages.answers = {false};
     action("exit")->trigger();
-    ASSERT_EQ(messages.questions.size(), 1u);
-    EXPECT_THAT(messages.questions[0], HasSubstr("kaydedilmedi"));
-    EXPECT_TRUE(window.isVisible());
-    window.close(); // answered yes
-    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(m_messages.questions.size(), 1u);
+    EXPECT_THAT(m_messages.questions[0], HasSubstr("kaydedilmedi"));
+    EXPECT_TRUE(m_window.isVisible());
+    m_window.close(); // answered yes
+    EXPECT_FALSE(m_window.isVisible());
 }
 
 TEST_F(MainWindowTest, AboutAndExit) {
     action("about")->trigger();
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Information);
-    EXPECT_EQ(messages.messages[0].caption, "VELKOR");
-    EXPECT_EQ(messages.messages[0].text, "VELKOR\nNetCAD Güzergah XML dönüşüm programı.");
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(m_messages.messages[0].caption, "VELKOR");
+    EXPECT_EQ(m_messages.messages[0].text, "VELKOR\nNetCAD Güzergah XML dönüşüm programı.");
     action("exit")->trigger();
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(messages.questions.empty());
+    EXPECT_FALSE(m_window.isVisible());
+    EXPECT_TRUE(m_messages.questions.empty());
 }
 
 TEST_F(MainWindowTest, OptionalPartsAreAskedForInOrderAndJoinTheDocument) {
-    files.openAnswers = {fixture("two_sections.kse"), kExample + "terrain.ncz", kExample + "slope-plan.ncz"};
+    m_files.openAnswers = {fixture("two_sections.kse"), kExample + "terrain.ncz", kExample + "slope-plan.ncz"};
     QString terrainCaption;
     onModal<TerrainDialog>([&](TerrainDialog* dialog) {
         terrainCaption = dialog->windowTitle();
@@ -307,17 +307,17 @@ TEST_F(MainWindowTest, OptionalPartsAreAskedForInOrderAndJoinTheDocument) {
     onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")},
             [](ReportDialog* dialog) { tick(dialog, {"crossSections", "terrain", "slopePlan"}); });
-    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-    ASSERT_EQ(files.openRequests.size(), 3u);
-    EXPECT_EQ(files.openRequests[0].title.toStdString(), "Enkesit dosyası");
-    EXPECT_EQ(files.openRequests[0].filter, "Enkesit (*.kse *.ksp)");
-    EXPECT_EQ(files.openRequests[1].title.toStdString(), "Arazi modeli çizimi (.ncz)");
-    EXPECT_EQ(files.openRequests[1].filter, "ncz (*.ncz)");
-    EXPECT_EQ(files.openRequests[1].folder, QStringLiteral(VELKOR_APP_FIXTURES)) << "the folder last used";
-    EXPECT_EQ(files.openRequests[2].title.toStdString(), "Şevli plan çizimi (.ncz)");
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    ASSERT_EQ(m_files.openRequests.size(), 3u);
+    EXPECT_EQ(m_files.openRequests[0].title.toStdString(), "Enkesit dosyası");
+    EXPECT_EQ(m_files.openRequests[0].filter, "Enkesit (*.kse *.ksp)");
+    EXPECT_EQ(m_files.openRequests[1].title.toStdString(), "Arazi modeli çizimi (.ncz)");
+    EXPECT_EQ(m_files.openRequests[1].filter, "ncz (*.ncz)");
+    EXPECT_EQ(m_files.openRequests[1].folder, QStringLiteral(VELKOR_APP_FIXTURES)) << "the folder last used";
+    EXPECT_EQ(m_files.openRequests[2].title.toStdString(), "Şevli plan çizimi (.ncz)");
     EXPECT_EQ(terrainCaption, "NetCAD Model Oku");
 
-    const std::string& document = window.document();
+    const std::string& document = m_window.document();
     const auto crossSections = document.find("\t\t\t<CrossSects>");
     const auto surfaces = document.find("\t\t\t<Surfaces>");
     const auto firstEnd = document.find("\t\t</Alignment>");
@@ -337,17 +337,17 @@ TEST_F(MainWindowTest, CancelledChoicesLeaveTheirPartsOut) {
     onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
     convert({fixture("straight_h.cks")},
             [](ReportDialog* dialog) { tick(dialog, {"crossSections", "terrain", "slopePlan"}); });
-    ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-    EXPECT_EQ(files.openRequests.size(), 1u) << "only the cross sections' file dialog";
-    EXPECT_THAT(window.document(), Not(HasSubstr("<CrossSects>")));
-    EXPECT_THAT(window.document(), Not(HasSubstr("<Surfaces>")));
-    EXPECT_THAT(window.document(), ::testing::EndsWith("</Alignment>\r\n\t</Alignments>\r\n</LandXML>\r\n"));
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    EXPECT_EQ(m_files.openRequests.size(), 1u) << "only the cross sections' file dialog";
+    EXPECT_THAT(m_window.document(), Not(HasSubstr("<CrossSects>")));
+    EXPECT_THAT(m_window.document(), Not(HasSubstr("<Surfaces>")));
+    EXPECT_THAT(m_window.document(), ::testing::EndsWith("</Alignment>\r\n\t</Alignments>\r\n</LandXML>\r\n"));
     EXPECT_TRUE(action("save")->isEnabled());
 }
 
 // An error in any input is shown with its place, and the window is back where it was before "Aç".
 TEST_F(MainWindowTest, AnErrorInAnyInputLeavesAcEnabled) {
-    const fs::path folder = out.path().toStdString();
+    const fs::path folder = m_out.path().toStdString();
     test::writeBytes(folder / "empty.ncz", "");
     test::writeBytes(folder / "random.ncz", std::string(4000, '\x7F'));
     struct Case {
@@ -371,8 +371,8 @@ TEST_F(MainWindowTest, AnErrorInAnyInputLeavesAcEnabled) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        messages.messages.clear();
-        files.openAnswers.assign(c.answers.begin(), c.answers.end());
+        m_messages.messages.clear();
+        m_files.openAnswers.assign(c.answers.begin(), c.answers.end());
         onModal<TerrainDialog>([](TerrainDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
         onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
         const auto boxes = c.boxes;
@@ -381,29 +381,29 @@ TEST_F(MainWindowTest, AnErrorInAnyInputLeavesAcEnabled) {
                 child<QCheckBox>(dialog, box)->setChecked(false);
             tick(dialog, boxes);
         });
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
-        EXPECT_THAT(messages.messages[0].text, HasSubstr(c.message));
-        EXPECT_THAT(messages.messages[0].text, HasSubstr("\nDosya: ")) << "the error names its file";
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Error);
+        EXPECT_THAT(m_messages.messages[0].text, HasSubstr(c.message));
+        EXPECT_THAT(m_messages.messages[0].text, HasSubstr("\nDosya: ")) << "the error names its file";
         expectIdleAfterAFailure();
         // Close leftover dialogs the case did not need.
         while (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     }
     // And the user can try again.
-    messages.messages.clear();
+    m_messages.messages.clear();
     convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) {
         for (const char* box : {"crossSections", "terrain", "slopePlan"})
             child<QCheckBox>(dialog, box)->setChecked(false);
     });
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(m_messages.messages.empty());
     EXPECT_TRUE(action("save")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ErrorBoxesNameTheFileAndLine) {
     convert({fixture("bad_station_h.cks")});
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "'00x0.000' is not a valid floating point value.\nDosya: " +
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, "'00x0.000' is not a valid floating point value.\nDosya: " +
                                              fixture("bad_station_h.cks").toStdString() + ", satır 5");
 }
 
@@ -412,27 +412,27 @@ TEST_F(MainWindowTest, UnmatchedTriangleCornersAreToldAfterTheConversion) {
     test::NczWriter drawing;
     drawing.point({0, 0, 0}).point({10, 0, 0}).point({0, 10, 0}).point({10, 10, 0});
     drawing.triangle({0, 0, 0}, {10, 0, 0}, {0, 10, 0}).triangle({10, 0, 0}, {10, 10, 0}, {99, 99, 99});
-    const fs::path half = fs::path(out.path().toStdString()) / "half.ncz";
+    const fs::path half = fs::path(m_out.path().toStdString()) / "half.ncz";
     test::writeBytes(half, drawing.bytes());
-    files.openAnswers = {QString::fromStdString(half.string())};
+    m_files.openAnswers = {QString::fromStdString(half.string())};
     onModal<TerrainDialog>([](TerrainDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
     convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { tick(dialog, {"terrain"}); });
-    ASSERT_EQ(messages.messages.size(), 1u) << "one warning";
-    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
-    EXPECT_THAT(messages.messages[0].text, HasSubstr("1 üçgenin bir köşesi"));
-    EXPECT_THAT(window.document(), Not(HasSubstr(" 0<")));
+    ASSERT_EQ(m_messages.messages.size(), 1u) << "one warning";
+    EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_THAT(m_messages.messages[0].text, HasSubstr("1 üçgenin bir köşesi"));
+    EXPECT_THAT(m_window.document(), Not(HasSubstr(" 0<")));
     EXPECT_TRUE(action("save")->isEnabled());
 }
 
 TEST_F(MainWindowTest, CancellingAConversionLeavesNoFilesAndTheOldState) {
     // İptal is pressed while the terrain window is up; the conversion stops at its next step.
-    files.openAnswers = {kExample + "terrain.ncz"};
+    m_files.openAnswers = {kExample + "terrain.ncz"};
     onModal<TerrainDialog>([this](TerrainDialog* dialog) {
-        child<QProgressDialog>(&window, "progress")->findChild<QPushButton*>()->click(); // İptal
+        child<QProgressDialog>(&m_window, "progress")->findChild<QPushButton*>()->click(); // İptal
         child<QPushButton>(dialog, "read")->click();
     });
     convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { tick(dialog, {"terrain"}); });
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(m_messages.messages.empty());
     expectIdleAfterAFailure();
     for (const char* name : {"aln.gsi", "prf.gsi", "crs.gsi"})
         EXPECT_FALSE(fs::exists(workFile(name))) << name;
@@ -447,10 +447,10 @@ TEST_F(MainWindowTest, DroppedReportsOpenTheReportDialogWithThem) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(fixture("straight_v.cks")), QUrl::fromLocalFile(fixture("straight_h.cks"))});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
+    QApplication::sendEvent(&m_window, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &dropped);
+    QApplication::sendEvent(&m_window, &dropped);
     QTRY_COMPARE(horizontalField, fixture("straight_h.cks"));
 }
 
@@ -468,30 +468,30 @@ TEST_F(MainWindowTest, TheFirstSearchDialogStartsClearedAndFindsTheFirstMatch) {
         searchFor(dialog, "Alignment");
     });
     EXPECT_TRUE(cleared);
-    const long first = static_cast<long>(window.document().find("Alignment"));
+    const long first = static_cast<long>(m_window.document().find("Alignment"));
     EXPECT_EQ(viewSelection(), (ViewSelection{first, first + 9, first + 9}));
 
     search([](SearchDialog*) {}); // the whole text again: the same first match
     EXPECT_EQ(viewSelection(), (ViewSelection{first, first + 9, first + 9}));
 
     search([](SearchDialog* dialog) { child<QCheckBox>(dialog, "fromCaret")->setChecked(true); });
-    const long second = static_cast<long>(window.document().find("Alignment", first + 1));
+    const long second = static_cast<long>(m_window.document().find("Alignment", first + 1));
     EXPECT_EQ(viewSelection(), (ViewSelection{second, second + 9, second + 9}));
-    EXPECT_EQ(messages.beeps, 0);
+    EXPECT_EQ(m_messages.beeps, 0);
 }
 
 TEST_F(MainWindowTest, F3AndShiftF3RepeatTheLastSearch) {
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     search([](SearchDialog* dialog) { searchFor(dialog, "Alignment"); });
-    const long first = static_cast<long>(window.document().find("Alignment"));
-    const long second = static_cast<long>(window.document().find("Alignment", first + 1));
+    const long first = static_cast<long>(m_window.document().find("Alignment"));
+    const long second = static_cast<long>(m_window.document().find("Alignment", first + 1));
     action("findNext")->trigger();
     EXPECT_EQ(viewSelection(), (ViewSelection{second, second + 9, second + 9}));
     action("findPrevious")->trigger();
     EXPECT_EQ(viewSelection(), (ViewSelection{first, first + 9, first}));
     action("findPrevious")->trigger();
-    EXPECT_EQ(messages.beeps, 1);
-    EXPECT_EQ(child<QLabel>(&window, "statusPanel1")->text().toStdString(), "Bulunamadı: Alignment");
+    EXPECT_EQ(m_messages.beeps, 1);
+    EXPECT_EQ(child<QLabel>(&m_window, "statusPanel1")->text().toStdString(), "Bulunamadı: Alignment");
 }
 
 TEST_F(MainWindowTest, NoMatchBeepsAndCollapsesTheSelection) {
@@ -500,15 +500,15 @@ TEST_F(MainWindowTest, NoMatchBeepsAndCollapsesTheSelection) {
     const ViewSelection match = viewSelection();
     ASSERT_NE(match.start, match.end);
     search([](SearchDialog* dialog) { searchFor(dialog, "Nowhere"); });
-    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(m_messages.beeps, 1);
     EXPECT_EQ(viewSelection(), (ViewSelection{match.end, match.end, match.end}));
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(MainWindowTest, SearchSelectsTheRightTextAfterTurkishLetters) {
-    files.openAnswers = {fixture("turkish_names.kse")};
+    m_files.openAnswers = {fixture("turkish_names.kse")};
     convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { tick(dialog, {"crossSections"}); });
-    ASSERT_THAT(window.document(), HasSubstr("\xDE"
+    ASSERT_THAT(m_window.document(), HasSubstr("\xDE"
                                              "EV1"))
         << "the point name reaches the document";
     search([](SearchDialog* dialog) { searchFor(dialog, "şev1"); });
@@ -520,7 +520,7 @@ TEST_F(MainWindowTest, SearchSelectsTheRightTextAfterTurkishLetters) {
     EXPECT_EQ(view()->selectedText(), "SA1");
     const long end = view()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     EXPECT_EQ(view()->text().toUtf8().mid(end - 3, 3), "SA1") << "the caret ends the match in the view";
-    EXPECT_EQ(messages.beeps, 0);
+    EXPECT_EQ(m_messages.beeps, 0);
 }
 
 TEST_F(MainWindowTest, TheViewOffersItsPopUpMenu) {
@@ -534,12 +534,12 @@ TEST_F(MainWindowTest, TheViewOffersItsPopUpMenu) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
                             view()->viewport()->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(view()->viewport(), &event);
-    EXPECT_EQ(popup, child<QMenu>(&window, "viewMenu"));
+    EXPECT_EQ(popup, child<QMenu>(&m_window, "viewMenu"));
     EXPECT_TRUE(action("popupSearch")->isEnabled());
     EXPECT_TRUE(action("popupSave")->isEnabled());
     EXPECT_FALSE(action("popupOpen")->isEnabled());
     action("selectAll")->trigger();
-    EXPECT_EQ(view()->selectedText().toStdString(), cp1254ToUtf8(window.document()));
+    EXPECT_EQ(view()->selectedText().toStdString(), cp1254ToUtf8(m_window.document()));
 }
 
 TEST_F(MainWindowTest, SearchSettingsAndHistoryLastForTheProgram) {
@@ -557,7 +557,7 @@ TEST_F(MainWindowTest, SearchSettingsAndHistoryLastForTheProgram) {
         EXPECT_EQ(dialog->searchText(), "Alignment");
         searchFor(dialog, "alignment");
     });
-    EXPECT_EQ(window.searchState().history, "alignment");
+    EXPECT_EQ(m_window.searchState().history, "alignment");
 
     for (int i = 1; i <= 11; ++i)
         search([i](SearchDialog* dialog) { searchFor(dialog, QString("text%1").arg(i)); });
@@ -581,9 +581,9 @@ TEST_F(MainWindowTest, CancellingTheSearchDialogChangesNothing) {
     });
     action("search")->trigger();
     EXPECT_EQ(viewSelection(), before);
-    EXPECT_TRUE(window.searchState().searchText.empty());
-    EXPECT_FALSE(window.searchState().caseSensitive);
-    EXPECT_TRUE(window.searchState().history.empty());
+    EXPECT_TRUE(m_window.searchState().searchText.empty());
+    EXPECT_FALSE(m_window.searchState().caseSensitive);
+    EXPECT_TRUE(m_window.searchState().history.empty());
 }
 
 } // namespace

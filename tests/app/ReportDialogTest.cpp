@@ -27,10 +27,10 @@ const QString kVertical = fixture("straight_v.cks");
 
 class ReportDialogTest : public ::testing::Test {
 protected:
-    ReportDialogTest() : dialog(files, messages) { dialog.show(); }
+    ReportDialogTest() : m_dialog(m_files, m_messages) { m_dialog.show(); }
 
     template <typename T> T* child(const char* name) {
-        T* widget = dialog.findChild<T*>(QString::fromUtf8(name));
+        T* widget = m_dialog.findChild<T*>(QString::fromUtf8(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
@@ -46,19 +46,19 @@ protected:
             urls << QUrl::fromLocalFile(path);
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&dialog, &enter);
+        QApplication::sendEvent(&m_dialog, &enter);
         QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&dialog, &dropped);
+        QApplication::sendEvent(&m_dialog, &dropped);
         return enter.isAccepted();
     }
 
-    FakeFileChooser files;
-    FakeMessageSink messages;
-    ReportDialog dialog;
+    FakeFileChooser m_files;
+    FakeMessageSink m_messages;
+    ReportDialog m_dialog;
 };
 
 TEST_F(ReportDialogTest, ShowsItsCaptionsAndStartsWithTamamDisabled) {
-    EXPECT_EQ(dialog.windowTitle(), "VELKOR");
+    EXPECT_EQ(m_dialog.windowTitle(), "VELKOR");
     EXPECT_EQ(child<QCheckBox>("slopePlan")->text().toStdString(), "Şevli plan");
     EXPECT_EQ(child<QCheckBox>("crossSections")->text(), "Enkesit");
     EXPECT_EQ(child<QCheckBox>("terrain")->text(), "Model");
@@ -78,10 +78,10 @@ TEST_F(ReportDialogTest, DroppedReportsLandInTheFieldsThatFitThem) {
     EXPECT_TRUE(drop({kHorizontal}));
     EXPECT_EQ(horizontalField()->text(), kHorizontal);
     EXPECT_EQ(verticalField()->text(), kVertical);
-    EXPECT_EQ(dialog.reports().horizontal, kHorizontal.toStdString());
-    EXPECT_EQ(dialog.reports().vertical, kVertical.toStdString());
+    EXPECT_EQ(m_dialog.reports().horizontal, kHorizontal.toStdString());
+    EXPECT_EQ(m_dialog.reports().vertical, kVertical.toStdString());
     EXPECT_TRUE(ok()->isEnabled());
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(ReportDialogTest, OnlyTheFirstOfSeveralDroppedFilesIsTaken) {
@@ -89,16 +89,16 @@ TEST_F(ReportDialogTest, OnlyTheFirstOfSeveralDroppedFilesIsTaken) {
     EXPECT_EQ(verticalField()->text(), kVertical);
     EXPECT_TRUE(horizontalField()->text().isEmpty());
     EXPECT_FALSE(ok()->isEnabled());
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(ReportDialogTest, AFileThatIsNeitherReportIsRefusedAndChangesNothing) {
     drop({kHorizontal});
     drop({fixture("neither.cks")});
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
-    EXPECT_EQ(messages.messages[0].text, kOnlyReportsAccepted);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(m_messages.messages[0].caption, "NetCAD > XML");
+    EXPECT_EQ(m_messages.messages[0].text, kOnlyReportsAccepted);
     EXPECT_EQ(horizontalField()->text(), kHorizontal);
     EXPECT_TRUE(verticalField()->text().isEmpty());
     EXPECT_TRUE(ok()->isEnabled());
@@ -106,32 +106,32 @@ TEST_F(ReportDialogTest, AFileThatIsNeitherReportIsRefusedAndChangesNothing) {
 
 TEST_F(ReportDialogTest, AFileTooShortToRecogniseShowsTheErrorAndTheDialogGoesOn) {
     drop({fixture("two_lines.cks")});
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages.messages[0].caption, "NetCAD > XML");
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(m_messages.messages[0].caption, "NetCAD > XML");
     EXPECT_TRUE(horizontalField()->text().isEmpty());
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(m_dialog.isVisible());
 }
 
 TEST_F(ReportDialogTest, EitherButtonDeliversEitherReport) {
-    files.openAnswers = {kHorizontal, kVertical};
+    m_files.openAnswers = {kHorizontal, kVertical};
     child<QToolButton>("pickVertical")->click();   // the vertical button picks the horizontal report
     child<QToolButton>("pickHorizontal")->click(); // and the horizontal button the vertical one
     EXPECT_EQ(horizontalField()->text(), kHorizontal);
     EXPECT_EQ(verticalField()->text(), kVertical);
-    ASSERT_EQ(files.openRequests.size(), 2u);
-    EXPECT_EQ(files.openRequests[0].title.toStdString(), "DÜŞEY CKS");
-    EXPECT_EQ(files.openRequests[1].title.toStdString(), "YATAY CKS");
-    EXPECT_EQ(files.openRequests[0].filter, "CKS (*.cks)");
-    EXPECT_TRUE(files.openRequests[0].fileName.isEmpty());
-    EXPECT_EQ(files.openRequests[1].folder, QStringLiteral(VELKOR_APP_FIXTURES))
-        << "the dialog starts in the folder of the last accepted horizontal report";
+    ASSERT_EQ(m_files.openRequests.size(), 2u);
+    EXPECT_EQ(m_files.openRequests[0].title.toStdString(), "DÜŞEY CKS");
+    EXPECT_EQ(m_files.openRequests[1].title.toStdString(), "YATAY CKS");
+    EXPECT_EQ(m_files.openRequests[0].filter, "CKS (*.cks)");
+    EXPECT_TRUE(m_files.openRequests[0].fileName.isEmpty());
+    EXPECT_EQ(m_files.openRequests[1].folder, QStringLiteral(VELKOR_APP_FIXTURES))
+        << "the m_dialog starts in the folder of the last accepted horizontal report";
 }
 
 TEST_F(ReportDialogTest, CancellingTheFileChoiceChangesNothing) {
     child<QToolButton>("pickHorizontal")->click();
     EXPECT_TRUE(horizontalField()->text().isEmpty());
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(ReportDialogTest, ShowingAgainClearsTheFieldsButKeepsTheOptions) {
@@ -139,35 +139,35 @@ TEST_F(ReportDialogTest, ShowingAgainClearsTheFieldsButKeepsTheOptions) {
     drop({kVertical});
     child<QCheckBox>("crossSections")->setChecked(true);
     child<QCheckBox>("slopePlan")->setChecked(true);
-    dialog.hide();
-    dialog.show();
+    m_dialog.hide();
+    m_dialog.show();
     EXPECT_TRUE(horizontalField()->text().isEmpty());
     EXPECT_TRUE(verticalField()->text().isEmpty());
-    EXPECT_TRUE(dialog.reports().horizontal.empty());
+    EXPECT_TRUE(m_dialog.reports().horizontal.empty());
     EXPECT_FALSE(ok()->isEnabled());
-    EXPECT_TRUE(dialog.options().crossSections);
-    EXPECT_FALSE(dialog.options().terrain);
-    EXPECT_TRUE(dialog.options().slopePlan);
+    EXPECT_TRUE(m_dialog.options().crossSections);
+    EXPECT_FALSE(m_dialog.options().terrain);
+    EXPECT_TRUE(m_dialog.options().slopePlan);
 }
 
 TEST_F(ReportDialogTest, TamamClosesConfirmedWithTheReportsAndOptions) {
     drop({kHorizontal});
     drop({kVertical});
     ok()->click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.reports().horizontal, kHorizontal.toStdString());
+    EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(m_dialog.isVisible());
+    EXPECT_EQ(m_dialog.reports().horizontal, kHorizontal.toStdString());
 }
 
 TEST_F(ReportDialogTest, ShowingWithFilesGivenFillsTheFields) {
-    dialog.hide();
-    dialog.prefill({kVertical, kHorizontal});
-    dialog.show();
+    m_dialog.hide();
+    m_dialog.prefill({kVertical, kHorizontal});
+    m_dialog.show();
     EXPECT_EQ(horizontalField()->text(), kHorizontal);
     EXPECT_EQ(verticalField()->text(), kVertical);
     EXPECT_TRUE(ok()->isEnabled());
-    dialog.hide();
-    dialog.show(); // given once only
+    m_dialog.hide();
+    m_dialog.show(); // given once only
     EXPECT_TRUE(horizontalField()->text().isEmpty());
 }
 

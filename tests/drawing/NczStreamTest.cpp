@@ -21,7 +21,10 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-void PrintTo(const Seen& s, std::ostream* os) { *os << "{" << s.kind << ", " << s.first << "}"; }
+// GoogleTest's name for a printer.
+void PrintTo(const Seen& s, std::ostream* os) { // NOLINT(readability-identifier-naming)
+    *os << "{" << s.kind << ", " << s.first << "}";
+}
 
 // Reads 23 bytes for a point, 48 for a triangle and nothing for other kinds, as the readers do.
 std::vector<Seen> walk(const std::string& drawing) {

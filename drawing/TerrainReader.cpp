@@ -122,6 +122,9 @@ public:
     TerrainModel finish(const std::function<void(int)>& matching) {
         while (m_queued > 0)
             run();
+        // Corners keyed by their text were decided at once, the others through the queue.
+        std::stable_sort(m_open.begin(), m_open.end(),
+                         [](const OpenCorner& a, const OpenCorner& b) { return a.face < b.face; });
         const std::size_t n = m_model.faces.size();
         std::size_t open = 0;
         std::int64_t shown = -1;

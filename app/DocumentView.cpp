@@ -86,7 +86,18 @@ void DocumentView::show(Loader loader) {
     void* document = loaderOf(std::exchange(loader.m_loader, nullptr))->ConvertToDocument();
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document); // the view holds it now
-    applyDocumentSettings();
+    // The lexer is set on the new document by hand: setting it through the view would colour the whole
+    // text at once, and a large document only needs the lines shown.
+    SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(SC_CP_UTF8));
+    SendScintilla(SCI_SETLEXERLANGUAGE, 0UL, lexer()->lexer());
+    for (int set = 1; set <= 9; ++set)
+        if (const char* keywords = lexer()->keywords(set))
+            SendScintilla(SCI_SETKEYWORDS, static_cast<unsigned long>(set - 1), keywords);
+    lexer()->refreshProperties();
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    setTabWidth(4);
+    setReadOnly(true);
+    setMarginWidth(0, QString(QString::number(lines()).size() + 1, QLatin1Char('9')));
     SendScintilla(SCI_GOTOPOS, 0UL);
 }
 

@@ -295,6 +295,7 @@ void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& op
             ImportedReports imported = conversion.importReports(reports);
             CancellableSink sink(work);
             outcome->result = std::make_unique<ConversionResult>(conversion.convert(std::move(imported), options, sink));
+            outcome->result->terrain.reset(); // in the document now; its memory is better spent on the view
             outcome->document = std::move(sink.text());
 
             // The view's document is filled here, away from the GUI thread.

@@ -14,7 +14,7 @@ void showError(MessageSink& sink, QWidget* parent, const std::exception& error) 
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
     // A second line says where: the file and its line, or the byte in a drawing.
-    if (const auto* placed = dynamic_cast<const Error*>(&error); placed && !placed->file().empty()) {
+    if (const auto* placed = dynamic_cast<const Error*>(&error); placed && !placeText(*placed).empty()) {
         text += QStringLiteral("\nDosya: ") + fromPath(placed->file());
         if (placed->line() > 0)
             text += QString::fromUtf8(", satır ") + QString::number(placed->line());

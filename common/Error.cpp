@@ -1,5 +1,7 @@
 #include "common/Error.h"
 
+#include <string_view>
+
 namespace velkor {
 
 void Error::setFile(const std::filesystem::path& file) {
@@ -26,6 +28,8 @@ std::string placeText(const Error& error) {
     if (error.file().empty())
         return {};
     std::string text = error.file().string();
+    if (error.line() == 0 && !error.offset() && std::string_view(error.what()).find(text) != std::string_view::npos)
+        return {};
     if (error.line() > 0)
         text += ":" + std::to_string(error.line());
     else if (error.offset())

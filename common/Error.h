@@ -50,7 +50,8 @@ public:
 inline constexpr const char* kDivisionByZero = "Floating point division by zero";
 inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
 
-// Where an error was met, for a person: "FILE:LINE", "FILE (bayt N)" or "FILE"; "" when unknown.
+// Where an error was met, for a person: "FILE:LINE", "FILE (bayt N)" or "FILE"; "" when unknown or
+// when the message itself names the file.
 std::string placeText(const Error& error);
 
 // Runs `action`; an Error escaping it is given `line` (when it has none) and passed on.

@@ -81,6 +81,9 @@ void installSignalCleanup() {
     sigaddset(&action.sa_mask, SIGTERM);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A file that outgrows the size limit fails its write (EFBIG), which the run reports, instead of
+    // killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

@@ -22,7 +22,7 @@ private:
 };
 
 // On SIGINT or SIGTERM: removes every registered path and ends the process with 128 + the signal's
-// number (130, 143).
+// number (130, 143). A write beyond the file-size limit fails with an error instead of a SIGXFSZ.
 void installSignalCleanup();
 
 } // namespace velkor

@@ -53,7 +53,9 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 void writeFreshFile(const std::filesystem::path& path, std::string_view bytes) {
     const auto fail = [&](int error) {
-        return Error("Cannot create file \"" + path.string() + "\". " + std::strerror(error));
+        Error e("Cannot create file \"" + path.string() + "\". " + std::strerror(error));
+        e.setFile(path);
+        return e;
     };
 #ifdef _WIN32
     std::error_code ignored;

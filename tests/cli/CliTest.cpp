@@ -1,5 +1,6 @@
 #include "common/TextFile.h"
 #include "TestFiles.h"
+#include "drawing/NczWriter.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,11 +29,12 @@ const fs::path kExamples = VELKOR_EXAMPLES;
 using Folder = test::TemporaryFolder;
 using test::fileBytes;
 
-std::string quoted(const std::string& text) {
-    std::string quoted = "'";
+// The text in single quotes for the shell.
+std::string shellQuoted(const std::string& text) {
+    std::string result = "'";
     for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
 }
 
 struct RunResult {
@@ -41,11 +45,11 @@ struct RunResult {
 
 // Runs velkor-convert with `arguments` and TMPDIR set to `tmpdir`; stderr is not a terminal.
 RunResult convert(const std::vector<std::string>& arguments, const Folder& folder, const fs::path& tmpdir = {}) {
-    std::string command = "TMPDIR=" + quoted((tmpdir.empty() ? folder.path() : tmpdir).string()) + " " +
-                          quoted(VELKOR_CONVERT);
+    std::string command = "TMPDIR=" + shellQuoted((tmpdir.empty() ? folder.path() : tmpdir).string()) + " " +
+                          shellQuoted(VELKOR_CONVERT);
     for (const auto& argument : arguments)
-        command += " " + quoted(argument);
-    command += " >" + quoted((folder / "stdout").string()) + " 2>" + quoted((folder / "stderr").string());
+        command += " " + shellQuoted(argument);
+    command += " >" + shellQuoted((folder / "stdout").string()) + " 2>" + shellQuoted((folder / "stderr").string());
     const int status = std::system(command.c_str());
     RunResult run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -179,6 +183,179 @@ TEST(VelkorConvert, FailsWhenTheDocumentCannotBeWritten) {
                             folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("road.xml"));
+}
+
+TEST(VelkorConvert, NeverWritesOverAnInput) {
+    Folder folder;
+    const std::string horizontal = test::fileBytes(kExamples / "road-horizontal.cks");
+    test::writeBytes(folder / "h.cks", horizontal);
+    test::writeBytes(folder / "yol.xml", horizontal); // a report under the document's own name
+    test::writeBytes(folder / "yol.gec", horizontal); // and one under its work-file copy's name
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        fs::path input;
+    };
+    const Case kCases[] = {
+        {"output onto the report", {(folder / "h.cks").string(), "-o", (folder / "h.cks").string()}, folder / "h.cks"},
+        {"default output is the report", {(folder / "yol.xml").string()}, folder / "yol.xml"},
+        {"work-file copy onto the report", {(folder / "yol.gec").string()}, folder / "yol.gec"},
+        {"work file onto the report",
+         {(folder / "h.cks").string(), "--temp", folder.path().string(), "-o", (folder / "x.xml").string(),
+          "--cross-sections", (folder / "tmp.kse").string()},
+         folder / "tmp.kse"},
+    };
+    test::writeBytes(folder / "tmp.kse", "1 1 10 EKS\r\n");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = test::fileBytes(c.input);
+        const RunResult run = convert(c.arguments, folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr("Girdi dosyasının üzerine yazılacaktı"));
+        EXPECT_THAT(run.err, HasSubstr(c.input.string()));
+        EXPECT_EQ(test::fileBytes(c.input), before);
+    }
+}
+
+TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
+    Folder folder;
+    test::writeBytes(folder / "empty.kse", "");
+    test::writeBytes(folder / "bad.cks", std::string("ELEMAN\r\n\x01\x1B[31m\r\n"));
+    const std::string h = (kExamples / "road-horizontal.cks").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"missing cross sections", {h, "--cross-sections", (folder / "none.kse").string()}, "none.kse: Dosya bulunamadı."},
+        {"empty cross sections", {h, "--cross-sections", (folder / "empty.kse").string()}, "empty.kse: Dosya boş."},
+        {"folder as cross sections", {h, "--cross-sections", folder.path().string()}, "Bu bir klasör"},
+        {"empty report", {(folder / "empty.kse").string()}, "empty.kse: Dosya boş."},
+        {"folder as report", {folder.path().string()}, "Bu bir klasör"},
+        {"same report twice", {h, h}, "Aynı rapor iki kez verildi."},
+        {"report too short", {(folder / "bad.cks").string()}, "en az üç satırdır"},
+        {"missing terrain", {h, "--terrain", (folder / "none.ncz").string()}, "none.ncz\". No such file or directory"},
+        {"empty terrain", {h, "--terrain", (folder / "empty.kse").string()}, "Çizimde arazi modeli yok"},
+        {"slope plan without axis", {h, "--slope-plan", (kExamples / "terrain.ncz").string()}, "Çizimde şevli plan ekseni yok"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-o", (folder / "out.xml").string()});
+        const RunResult run = convert(arguments, folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_FALSE(fs::exists(folder / "out.xml"));
+    }
+}
+
+TEST(VelkorConvert, ControlBytesOfAnInputAreShownEscaped) {
+    Folder folder;
+    std::string report = test::fileBytes(kExamples / "road-horizontal.cks");
+    report.replace(report.find("498355.372"), 10, "4983\x1B[2J55");
+    test::writeBytes(folder / "bad.cks", report);
+    const RunResult run = convert({(folder / "bad.cks").string(), "-o", (folder / "bad.xml").string()}, folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("'4983\\x1B[2J55' is not a valid floating point value"));
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos);
+}
+
+TEST(VelkorConvert, CrossSectionsSavedAsUtf8KeepTheirLetters) {
+    Folder folder;
+    test::writeBytes(folder / "utf8.kse", "1 0 100.000 EKS\r\n0 -3.5 1.2 ŞEV\r\n");
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o", (folder / "road.xml").string(),
+                                   "--cross-sections", (folder / "utf8.kse").string()},
+                                  folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(test::fileBytes(folder / "road.xml"), HasSubstr(">ŞEV</Feature>"));
+}
+
+TEST(VelkorConvert, APlantedLinkInTheWorkFolderIsNotFollowed) {
+    Folder folder;
+    const fs::path work = folder / "work";
+    fs::create_directory(work);
+    test::writeBytes(folder / "precious", "keep");
+    for (const char* name : {"tmp.kse", "tmp.cks", "tmp.gec", "aln.gsi", "crs.gsi"})
+        fs::create_symlink(folder / "precious", work / name);
+    test::writeBytes(folder / "road.kse", "1 0 100.000 EKS\r\n0 -3.5 1.2 SA1\r\n");
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "--temp", work.string(), "-o",
+                                   (folder / "road.xml").string(), "--cross-sections", (folder / "road.kse").string()},
+                                  folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(test::fileBytes(folder / "precious"), "keep");
+    EXPECT_FALSE(fs::is_symlink(work / "tmp.kse"));
+}
+
+TEST(VelkorConvert, AReportCopyCutShortStopsTheRun) {
+    Folder folder;
+    const std::string command = "ulimit -f 1; TMPDIR=" + shellQuoted(folder.path().string()) + " " + shellQuoted(VELKOR_CONVERT) +
+                                " " + shellQuoted((kExamples / "road-vertical.cks").string()) + " " +
+                                shellQuoted((kExamples / "road-horizontal.cks").string()) + " -o " +
+                                shellQuoted((folder / "r.xml").string()) + " 2>" + shellQuoted((folder / "err").string());
+    const int status = std::system(("sh -c " + shellQuoted(command)).c_str());
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_THAT(test::fileBytes(folder / "err"), HasSubstr("Cannot create file"));
+    EXPECT_FALSE(fs::exists(folder / "r.xml"));
+}
+
+// Runs go one after another on one output: the last one wins whole, and every one says it succeeded.
+TEST(VelkorConvert, ConcurrentRunsOntoOneOutputLeaveOneWholeResult) {
+    Folder folder;
+    const std::string h = shellQuoted((kExamples / "road-horizontal.cks").string());
+    const std::string v = shellQuoted((kExamples / "road-vertical.cks").string());
+    std::string script;
+    for (int i = 0; i < 8; ++i)
+        script += "TMPDIR=" + shellQuoted(folder.path().string()) + " " + shellQuoted(VELKOR_CONVERT) + " " + h + " " +
+                  (i % 2 ? v + " " : std::string()) + "-o " + shellQuoted((folder / "road.xml").string()) +
+                  " >/dev/null 2>>" + shellQuoted((folder / "err").string()) + " & ";
+    script += "wait";
+    ASSERT_EQ(std::system(("sh -c " + shellQuoted(script)).c_str()), 0);
+    const std::string document = test::fileBytes(folder / "road.xml");
+    EXPECT_THAT(document, ::testing::EndsWith("</LandXML>\r\n"));
+    const bool withProfile = document.find("<Profile") != std::string::npos;
+    EXPECT_EQ(fs::exists(folder / "prf_1road.gsi"), withProfile) << "the parts belong to the document";
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+}
+
+TEST(VelkorConvert, SigtermStopsTheRunAndLeavesNothingBehind) {
+    Folder folder;
+    const fs::path tmpdir = folder / "tmpdir";
+    const fs::path out = folder / "out";
+    fs::create_directories(tmpdir);
+    fs::create_directories(out);
+    // A terrain model big enough to take a while.
+    test::NczWriter drawing;
+    for (int j = 0; j < 300; ++j)
+        for (int i = 0; i < 300; ++i)
+            drawing.point({i * 1.0, j * 1.0, 1});
+    for (int j = 0; j + 1 < 300; ++j)
+        for (int i = 0; i + 1 < 300; ++i)
+            drawing.triangle({i * 1.0, j * 1.0, 1}, {i + 1.0, j * 1.0, 1}, {i + 1.0, j + 1.0, 1});
+    test::writeBytes(folder / "big.ncz", drawing.bytes());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+        const std::string h = (kExamples / "road-horizontal.cks").string();
+        const std::string terrain = (folder / "big.ncz").string();
+        const std::string o = (out / "road.xml").string();
+        execl(VELKOR_CONVERT, VELKOR_CONVERT, h.c_str(), "--terrain", terrain.c_str(), "-o", o.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // As soon as the run has its work folder, it is stopped.
+    for (int i = 0; i < 5000 && fs::is_empty(tmpdir); ++i)
+        usleep(200);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    EXPECT_TRUE(fs::is_empty(tmpdir)) << "the private work folder is gone";
+    EXPECT_TRUE(fs::is_empty(out)) << "no temporary output file is left";
 }
 
 } // namespace

@@ -8,12 +8,6 @@
 #include <cmath>
 #include <string>
 
-#ifndef _WIN32
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace velkor {
 
@@ -111,23 +105,5 @@ std::string gsiNumber(double value) {
     return (v < 0 ? "-" : "+") + digits;
 }
 
-std::filesystem::path tempFolder() {
-#ifdef _WIN32
-    return std::filesystem::temp_directory_path();
-#else
-    // The system temporary folder is shared by all users; the work files live in a private folder.
-    const uid_t uid = getuid();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("velkor-" + std::to_string(uid));
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw Error("Geçici klasör oluşturulamadı: " + folder.string() + " (" + std::strerror(errno) + ")");
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
-        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        throw Error("Geçici klasör kullanılamaz: " + folder.string() +
-                    " başka bir kullanıcıya ait ya da başkaları tarafından yazılabilir.");
-    return folder;
-#endif
-}
 
 } // namespace velkor

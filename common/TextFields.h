@@ -37,8 +37,4 @@ std::string gsiNumber(const std::string& numberText);
 // The same for a value that was read from a text (the field depends only on the value).
 std::string gsiNumber(double value);
 
-// The folder for the work files. On Linux a private per-user folder below the system temporary
-// folder, created owner-only. Throws Error when it belongs to another user or others can write to it.
-std::filesystem::path tempFolder();
-
 } // namespace velkor

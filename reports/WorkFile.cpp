@@ -268,15 +268,7 @@ private:
             const double chordDir = degreesOfBearing(ys, xs, need(to.point.y), need(to.point.x));
             dirStart = clockwise ? chordDir - chordAngle : chordDir + chordAngle;
         }
-        const Clothoid spiral = clothoidPoint(radius, length, ys, xs, dirStart);
-        const double dirEnd = clockwise ? dirStart + spiral.angle : dirStart - spiral.angle;
-        const double chord = std::sqrt(spiral.x * spiral.x + spiral.y * spiral.y);
-        checkFinite(e, {radius, chord, dirStart, dirEnd, spiral.angle, spiral.point.x, spiral.point.y});
-        setSpiral(e, spiral, clockwise, dirStart, dirEnd, chord);
-        e.radiusStart = kInfiniteRadius;
-        e.radiusEnd = radius;
-        need(e.clothoidA);
-        turned(dirEnd, clockwise, radius);
+        finishSpiral(e, clothoidPoint(radius, length, ys, xs, dirStart), clockwise, dirStart, true);
     }
 
     // `afterEnd` is the line after the spiral's end line; none when the spiral ends the alignment.
@@ -296,26 +288,26 @@ private:
         const double y2 = need(after.point.y), x2 = need(after.point.x);
         const double ye = need(e.end.y), xe = need(e.end.x);
         const double back = degreesOfBearing(y2, x2, ye, xe);
-        const Clothoid spiral = clothoidPoint(radius, length, ye, xe, back);
-        const double dirStart = *m_direction;
+        finishSpiral(e, clothoidPoint(radius, length, ye, xe, back), clockwise, *m_direction, false);
+    }
+
+    // The spiral's directions, chord and radii from its clothoid values; an entry spiral runs from the
+    // straight (infinite radius) to the curve, an exit spiral back.
+    void finishSpiral(HorizontalElement& e, const Clothoid& spiral, bool clockwise, double dirStart, bool entry) {
+        const double radius = std::fabs(spiral.radius);
         const double dirEnd = clockwise ? dirStart + spiral.angle : dirStart - spiral.angle;
         const double chord = std::sqrt(spiral.x * spiral.x + spiral.y * spiral.y);
         checkFinite(e, {radius, chord, dirStart, dirEnd, spiral.angle, spiral.point.x, spiral.point.y});
-        setSpiral(e, spiral, clockwise, dirStart, dirEnd, chord);
-        e.radiusStart = radius;
-        e.radiusEnd = kInfiniteRadius;
-        need(e.clothoidA);
-        turned(dirEnd, clockwise, radius);
-    }
-
-    static void setSpiral(HorizontalElement& e, const Clothoid& spiral, bool clockwise, double dirStart,
-                          double dirEnd, double chord) {
         e.clockwise = clockwise;
         e.startDirection = dirStart;
         e.endDirection = dirEnd;
         e.chord = chord;
         e.theta = spiral.angle;
         e.pi = spiral.point;
+        e.radiusStart = entry ? kInfiniteRadius : radius;
+        e.radiusEnd = entry ? radius : kInfiniteRadius;
+        need(e.clothoidA);
+        turned(dirEnd, clockwise, radius);
     }
 
     void turned(double direction, bool clockwise, double radius) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/Alignment.h"
+
+namespace velkor {
+
+// A place on the axis: the point and the direction of travel there (degrees clockwise from north).
+struct AxisPose {
+    GridPoint point;
+    double direction = 0;
+};
+
+// The place `distance` metres along an element from its start, computed from its start point, start
+// direction, length, radius and turning sense alone (not from its end point): a line straight on, a
+// curve on its circle, a spiral with its curvature changing evenly from 1/radiusStart to 1/radiusEnd
+// (a clothoid), integrated numerically to far below a millimetre.
+AxisPose poseAlong(const HorizontalElement& element, double distance);
+
+// The place at the element's end: poseAlong(element, element.length).
+AxisPose endPose(const HorizontalElement& element);
+
+// Curvature (1/m) at `distance` along the element; positive when it turns clockwise.
+double curvatureAt(const HorizontalElement& element, double distance);
+
+} // namespace velkor

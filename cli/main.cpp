@@ -34,6 +34,9 @@ struct Arguments {
     fs::path crossSections;
     fs::path terrain;
     fs::path slopePlan;
+    std::string layout = "exact";
+    std::string gsi = "exact";
+    std::size_t gsiMaxRecords = 0;
 };
 
 // Text from input files may hold control bytes; they are shown escaped, never sent to the terminal.
@@ -140,9 +143,13 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
     options.crossSections = !arguments.crossSections.empty();
     options.terrain = !arguments.terrain.empty();
     options.slopePlan = !arguments.slopePlan.empty();
+    options.layout = arguments.layout == "standard" ? DocumentLayout::Standard : DocumentLayout::Exact;
+    GsiOptions gsi;
+    gsi.form = arguments.gsi == "instrument" ? GsiForm::Instrument : GsiForm::Exact;
+    gsi.maxRecords = arguments.gsiMaxRecords;
     const ConversionResult result =
         conversion.convert(conversion.importReports(reports), options, files.document(output));
-    const auto obsolete = stageResultFiles(result, output, files);
+    const auto obsolete = stageResultFiles(result, output, files, gsi);
     const auto written = files.commit(obsolete);
     host.clearProgress();
     for (const std::string& warning : result.warnings)
@@ -194,6 +201,20 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     app.add_option("--slope-plan", arguments.slopePlan, "add the slope-plan alignments of a NetCAD .ncz drawing")
         ->type_name("FILE");
+    app.add_option("--layout", arguments.layout,
+                   "exact: the LandXML 1.0 layout NetCAD users' tools read (default);\n"
+                   "standard: LandXML 1.2 as its schema has it, for other programs")
+        ->check(CLI::IsMember({"exact", "standard"}))
+        ->type_name("FORM");
+    app.add_option("--gsi", arguments.gsi,
+                   "exact: the GSI parts aln_N*.gsi, prf_N*.gsi (default);\n"
+                   "instrument: ALN00001.GSI, PRF00001.GSI, CRS00001.GSI for survey instruments")
+        ->check(CLI::IsMember({"exact", "instrument"}))
+        ->type_name("FORM");
+    app.add_option("--gsi-max-records", arguments.gsiMaxRecords,
+                   "split instrument files into complete files of at most N records (default: no limit)")
+        ->check(CLI::Range(std::size_t{3}, std::size_t{1000000}))
+        ->type_name("N");
     app.add_option("--temp", arguments.temp,
                    "use DIR for the work files and leave them there, GSI files before splitting included\n"
                    "(default: a new private temporary folder, removed afterwards)")

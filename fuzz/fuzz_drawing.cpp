@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const unsigned char> bytes(data, size);
     const velkor::TerrainModel model = velkor::readTerrainModel(bytes);
     velkor::StringSink sink;
-    velkor::writeSurfaceXml(model, sink);
+    velkor::writeSurfaceXml(model, velkor::SurfaceLayout::Exact, sink);
     const velkor::SlopePlan plan = velkor::readSlopePlan(bytes);
     try {
         velkor::slopePlanXml(velkor::slopePlanAlignments(plan));

@@ -5,6 +5,7 @@
 #include "drawing/SlopePlanReader.h"
 #include "output/ExactDocument.h"
 #include "output/Gsi.h"
+#include "output/StandardDocument.h"
 
 namespace velkor {
 
@@ -105,7 +106,10 @@ ConversionResult Conversion::convert(ImportedReports imported, const ConversionO
     content.crossSections = result.crossSections ? &*result.crossSections : nullptr;
     content.terrain = result.terrain ? &*result.terrain : nullptr;
     content.slopePlan = result.slopePlan ? &*result.slopePlan : nullptr;
-    writeExactDocument(content, document);
+    if (options.layout == DocumentLayout::Standard)
+        writeStandardDocument(content, documentStamp(), document);
+    else
+        writeExactDocument(content, document);
     return result;
 }
 

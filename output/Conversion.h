@@ -34,11 +34,16 @@ public:
     virtual void progress(ConversionStep step, int percent);
 };
 
-// The optional parts asked for ("Enkesit", "Model", "Şevli plan").
+// The document's form: the LandXML 1.0 layout NetCAD users' tools expect, or LandXML 1.2 as the
+// schema has it, for other programs.
+enum class DocumentLayout { Exact, Standard };
+
+// The optional parts asked for ("Enkesit", "Model", "Şevli plan") and the document's form.
 struct ConversionOptions {
     bool crossSections = false;
     bool terrain = false;
     bool slopePlan = false;
+    DocumentLayout layout = DocumentLayout::Exact;
 };
 
 // Everything a conversion made, in memory: what saving and the views need.

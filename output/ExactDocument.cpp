@@ -35,7 +35,7 @@ void writeExactDocument(const DocumentContent& content, TextSink& sink) {
         if (content.crossSections)
             sink.write(crossSectionsXml(*content.crossSections));
         if (content.terrain)
-            writeSurfaceXml(*content.terrain, sink);
+            writeSurfaceXml(*content.terrain, SurfaceLayout::Exact, sink);
         sink.write("\t\t</Alignment>\r\n");
     }
     if (content.slopePlan)

@@ -103,22 +103,25 @@ template <typename Format> void writeInBlocks(std::size_t count, Format format, 
 
 } // namespace
 
-void writeSurfaceXml(const TerrainModel& model, TextSink& sink) {
+void writeSurfaceXml(const TerrainModel& model, SurfaceLayout layout, TextSink& sink) {
+    const bool exact = layout == SurfaceLayout::Exact;
+    const int depth = exact ? 3 : 1; // the Surfaces element's
     std::string text;
-    line(text, 3, "<Surfaces>");
-    line(text, 4, "<Surface name=\"1\" desc=\"Proje1\">");
-    line(text, 5, "<Definition surfType=\"TIN\">");
-    line(text, 6, "<Pnts>");
+    line(text, depth, "<Surfaces>");
+    line(text, depth + 1, "<Surface name=\"1\" desc=\"Proje1\">");
+    line(text, depth + 2, "<Definition surfType=\"TIN\">");
+    line(text, depth + 3, "<Pnts>");
     sink.write(text);
+    const auto tabs = static_cast<std::size_t>(depth + 4);
     // LandXML points are northing first: second coordinate, first coordinate, elevation.
     writeInBlocks(
         model.points.size(),
-        [&model](std::size_t from, std::size_t to) {
+        [&model, tabs](std::size_t from, std::size_t to) {
             std::string block;
             block.reserve((to - from) * 64);
             for (std::size_t r = from; r < to; ++r) {
                 const TerrainPoint& p = model.points[r];
-                block.append(7, '\t').append("<P id=\"");
+                block.append(tabs, '\t').append("<P id=\"");
                 appendNumber(block, r + 1);
                 block.append("\">")
                     .append(formatFixed(p.second, 3))
@@ -132,22 +135,27 @@ void writeSurfaceXml(const TerrainModel& model, TextSink& sink) {
         },
         sink);
     text.clear();
-    line(text, 6, "</Pnts>");
-    line(text, 6, "<Faces>");
+    line(text, depth + 3, "</Pnts>");
+    line(text, depth + 3, "<Faces>");
     sink.write(text);
     // A triangle with a corner that matched no point is left out; the others keep their numbers.
     writeInBlocks(
         model.faces.size(),
-        [&model](std::size_t from, std::size_t to) {
+        [&model, tabs, exact](std::size_t from, std::size_t to) {
             std::string block;
             block.reserve((to - from) * 48);
             for (std::size_t f = from; f < to; ++f) {
                 const auto& face = model.faces[f];
                 if (face[0] == 0 || face[1] == 0 || face[2] == 0)
                     continue;
-                block.append(7, '\t').append("<F n=\"");
-                appendNumber(block, f + 1);
-                block.append("\">");
+                block.append(tabs, '\t');
+                if (exact) {
+                    block.append("<F n=\"");
+                    appendNumber(block, f + 1);
+                    block.append("\">");
+                } else {
+                    block.append("<F>");
+                }
                 appendNumber(block, face[0]);
                 block += ' ';
                 appendNumber(block, face[1]);
@@ -159,10 +167,10 @@ void writeSurfaceXml(const TerrainModel& model, TextSink& sink) {
         },
         sink);
     text.clear();
-    line(text, 6, "</Faces>");
-    line(text, 5, "</Definition>");
-    line(text, 4, "</Surface>");
-    line(text, 3, "</Surfaces>");
+    line(text, depth + 3, "</Faces>");
+    line(text, depth + 2, "</Definition>");
+    line(text, depth + 1, "</Surface>");
+    line(text, depth, "</Surfaces>");
     sink.write(text);
 }
 

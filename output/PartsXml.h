@@ -15,10 +15,13 @@ struct TerrainModel;
 // second section on when the one before had points, the names it shares with that one.
 std::string crossSectionsXml(const CrossSectionFile& file);
 
-// The TIN surface of the first alignment, written to the sink as it is produced: points northing
-// first, then the faces numbered by their place in the model; a face with a corner that matched no
-// point is left out.
-void writeSurfaceXml(const TerrainModel& model, TextSink& sink);
+// Where the surface stands: inside the first alignment with each face numbered by its place in the
+// model (Exact), or at the document's root with faces that carry only their corners (Standard).
+enum class SurfaceLayout { Exact, Standard };
+
+// The TIN surface, written to the sink as it is produced: points northing first, then the faces; a
+// face with a corner that matched no point is left out.
+void writeSurfaceXml(const TerrainModel& model, SurfaceLayout layout, TextSink& sink);
 
 // One further alignment of the slope plan: a chain of lines through its vertices.
 struct SlopePlanAlignment {

@@ -6,6 +6,7 @@
 #include "common/TextFields.h"
 #include "common/TextFile.h"
 #include "output/Gsi.h"
+#include "output/InstrumentGsi.h"
 #include "reports/WorkFile.h"
 
 #include <cerrno>
@@ -304,8 +305,19 @@ std::filesystem::path workFileCopyName(const std::filesystem::path& chosen) {
 }
 
 std::vector<std::filesystem::path> stageResultFiles(const ConversionResult& result,
-                                                    const std::filesystem::path& chosen, SaveSet& files) {
+                                                    const std::filesystem::path& chosen, SaveSet& files,
+                                                    const GsiOptions& gsi) {
     std::vector<std::filesystem::path> obsolete;
+    if (gsi.form == GsiForm::Instrument) {
+        const auto instrumentFiles =
+            instrumentGsiFiles(result.hasAlignment ? &result.alignment : nullptr,
+                               result.crossSections ? &*result.crossSections : nullptr, gsi.maxRecords);
+        if (!result.imported.workLines.text.empty())
+            files.add(workFileCopyName(chosen), joinLines(cleanedWorkFile(result.imported.workLines.text)));
+        for (const GsiFile& file : instrumentFiles)
+            files.add(chosen.parent_path() / file.name, joinLines(file.records));
+        return obsolete;
+    }
     if (!result.imported.workLines.text.empty())
         files.add(workFileCopyName(chosen), joinLines(cleanedWorkFile(result.imported.workLines.text)));
     const auto stageParts = [&](const std::vector<std::string>& records, const std::string& prefix) {
@@ -335,6 +347,14 @@ void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs, con
     std::vector<std::filesystem::path> outputs{document, workFileCopyName(document)};
     for (const auto& file : folder.files())
         outputs.push_back(file);
+    for (const char* prefix : {"ALN", "PRF", "CRS"})
+        for (std::size_t number = 1;; ++number) {
+            const auto file = document.parent_path() / instrumentGsiFileName(prefix, number);
+            std::error_code error;
+            if (!std::filesystem::exists(file, error))
+                break;
+            outputs.push_back(file);
+        }
     for (const char* prefix : {"aln_", "prf_"})
         for (int number = 1;; ++number) {
             const auto part = gsiFileName(document, prefix, number);
@@ -357,10 +377,10 @@ void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs, con
 
 std::vector<std::filesystem::path> saveResults(const std::string& document, const ConversionResult& result,
                                                const std::filesystem::path& chosen, const WorkFolder& folder,
-                                               bool keepGsiFiles) {
+                                               bool keepGsiFiles, const GsiOptions& gsi) {
     SaveSet files;
     files.document(chosen).write(document);
-    const auto obsolete = stageResultFiles(result, chosen, files);
+    const auto obsolete = stageResultFiles(result, chosen, files, gsi);
     const auto written = files.commit(obsolete);
     if (!keepGsiFiles)
         folder.removeGsiFiles();

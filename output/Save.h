@@ -44,11 +44,22 @@ std::string savedDocumentText(const std::string& document);
 // records; a last part may hold the header only.
 std::vector<std::vector<std::string>> gsiParts(const std::vector<std::string>& records);
 
-// Stages the rest of a result beside `chosen`: the cleaned work-file copy (.gec) and the numbered GSI
-// parts (at most 91 records after the header each, curve signs passed on to their transitions).
-// Returns, besides, the parts of an earlier save with the same name that this one does not replace.
+// The GSI files' form: the numbered parts NetCAD users know (aln_1NAME.gsi ..., at most 91 records
+// each), or the instrument files (ALN00001.GSI ...) split, if at all, at `maxRecords` records.
+enum class GsiForm { Exact, Instrument };
+struct GsiOptions {
+    GsiForm form = GsiForm::Exact;
+    std::size_t maxRecords = 0; // instrument files: 0 for no limit
+};
+
+// Stages the rest of a result beside `chosen`: the cleaned work-file copy (.gec) and the GSI files in
+// the chosen form (exact parts: at most 91 records after the header each, curve signs passed on to
+// their transitions). Returns, besides, the exact parts of an earlier save with the same name that
+// this one does not replace. Throws Error, before anything is staged, for a result the instrument
+// form cannot hold.
 std::vector<std::filesystem::path> stageResultFiles(const ConversionResult& result,
-                                                    const std::filesystem::path& chosen, SaveSet& files);
+                                                    const std::filesystem::path& chosen, SaveSet& files,
+                                                    const GsiOptions& gsi = {});
 
 // The name of the work-file copy: the chosen name with ".xml" (any case) replaced by ".gec"; a name
 // without ".xml" gets ".gec" appended so the copy never replaces the document.
@@ -64,6 +75,6 @@ void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs, con
 // written. Throws Error when a file cannot be written; nothing is changed then.
 std::vector<std::filesystem::path> saveResults(const std::string& document, const ConversionResult& result,
                                                const std::filesystem::path& chosen, const WorkFolder& folder,
-                                               bool keepGsiFiles = false);
+                                               bool keepGsiFiles = false, const GsiOptions& gsi = {});
 
 } // namespace velkor

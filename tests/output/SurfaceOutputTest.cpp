@@ -16,7 +16,7 @@ const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) /
 
 std::string surfaceText(const TerrainModel& model) {
     StringSink sink;
-    writeSurfaceXml(model, sink);
+    writeSurfaceXml(model, SurfaceLayout::Exact, sink);
     return sink.text();
 }
 

@@ -1,0 +1,193 @@
+#include "output/InstrumentGsi.h"
+
+#include "common/Error.h"
+#include "common/Numbers.h"
+#include "common/TextFields.h"
+#include "output/Gsi.h"
+#include "reports/CrossSectionFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace velkor {
+
+namespace {
+
+// A word's 16 digits hold the value times 1000 below 10^16.
+void needWordRoom(double value, const std::string& what) {
+    if (!std::isfinite(value) || std::fabs(value) * 1000 >= 9999999999999999.5)
+        throw Error("Cihaz GSI dosyası yazılamadı: " + what + " (" + formatGeneral(value) +
+                    ") 16 haneli bir GSI sözcüğüne sığmıyor.");
+}
+
+std::string elementName(const HorizontalElement& e) {
+    return (e.stationLabel.empty() ? e.start.station.text : e.stationLabel) + " istasyonundaki eleman";
+}
+
+bool betweenArcs(const std::vector<HorizontalElement>& elements, std::size_t i) {
+    const HorizontalElement& e = elements[i];
+    if (!std::isinf(e.radiusStart) && !std::isinf(e.radiusEnd))
+        return true;
+    const bool curveBefore = i > 0 && elements[i - 1].kind == ElementKind::Curve;
+    const bool curveAfter = i + 1 < elements.size() && elements[i + 1].kind == ElementKind::Curve;
+    return e.isEntrySpiral() ? curveBefore : curveAfter;
+}
+
+std::string elementRecord(const std::vector<HorizontalElement>& elements, std::size_t i) {
+    const HorizontalElement& e = elements[i];
+    const std::string what = elementName(e);
+    const double station = e.start.station.value, y = e.start.y.value, x = e.start.x.value;
+    for (double value : {station, y, x})
+        needWordRoom(value, what);
+    const double sign = e.clockwise ? 1 : -1;
+    switch (e.kind) {
+    case ElementKind::Line:
+        return gsiStraightRecord(station, y, x);
+    case ElementKind::Curve:
+        needWordRoom(e.radius, what + "in yarıçapı");
+        return gsiCurveRecord(station, sign * e.radius, y, x);
+    case ElementKind::Spiral:
+        break;
+    }
+    if (betweenArcs(elements, i))
+        throw Error("Cihaz GSI dosyası yazılamadı: " + what + " iki kurp arasında bir klotoid; yol biçiminde "
+                    "klotoidin bir ucu sonsuz yarıçapta olmalı.");
+    const double a = std::fabs(e.clothoidA.value);
+    needWordRoom(a, what + "in klotoid parametresi");
+    return e.isEntrySpiral() ? gsiEntryTransitionRecord(station, sign * a, y, x)
+                             : gsiExitTransitionRecord(station, sign * a, y, x);
+}
+
+// The end record in the place of a record: its station and point, the end keyword, no parameter.
+std::string endRecordFrom(std::string record) {
+    constexpr std::size_t kWord = 23;
+    for (std::size_t at = 1; at + kWord <= record.size(); at += kWord + 1) {
+        const std::string_view index(record.data() + at, 2);
+        if (index == "71")
+            record.replace(at, kWord, "71....+0000000000000EOP");
+        else if (index == "72")
+            record.replace(at, kWord, "72....+0000000000000NON");
+        else if (index == "73")
+            record.replace(at, kWord, "73....+0000000000000000");
+    }
+    return record;
+}
+
+double grade(const ProfilePoint& from, const ProfilePoint& to) {
+    return (to.elevation.value - from.elevation.value) / (to.station.value - from.station.value);
+}
+
+} // namespace
+
+std::string instrumentGsiFileName(const char* prefix, std::size_t number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%05zu.GSI", prefix, number);
+    return name;
+}
+
+std::vector<std::string> instrumentAlignmentGsi(const Alignment& alignment) {
+    std::vector<std::string> records{gsiAlignmentHeader()};
+    for (std::size_t i = 0; i < alignment.elements.size(); ++i)
+        records.push_back(elementRecord(alignment.elements, i));
+    const AxisPoint& end = alignment.end;
+    for (double value : {end.station.value, end.y.value, end.x.value})
+        needWordRoom(value, "eksenin sonu");
+    records.push_back(gsiEndOfAlignmentRecord(end.station.value, end.y.value, end.x.value));
+    return records;
+}
+
+std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
+    std::vector<std::string> records{gsiProfileHeader()};
+    const auto& points = profile.points;
+    // The intersection points, whose grades a curve's parameter comes from.
+    std::vector<std::size_t> pvis;
+    for (std::size_t r = 0; r < points.size(); ++r)
+        if (points[r].kind == ProfilePointKind::Point)
+            pvis.push_back(r);
+    for (std::size_t r = 0; r < points.size(); ++r) {
+        const ProfilePoint& p = points[r];
+        const std::string what = "boy kesitte " + p.station.text + " istasyonu";
+        needWordRoom(p.station.value, what);
+        needWordRoom(p.elevation.value, what + " kotu");
+        if (r + 1 == points.size()) {
+            records.push_back(gsiEndOfProfileRecord(p.station.value, p.elevation.value));
+        } else if (p.kind == ProfilePointKind::CurveStart) {
+            // The curve's intersection point follows its start, between two other intersection points.
+            const auto at = std::find(pvis.begin(), pvis.end(), r + 1);
+            if (at == pvis.end() || at == pvis.begin() || at + 1 == pvis.end())
+                throw Error("Cihaz GSI dosyası yazılamadı: " + what + "ndaki düşey kurbun kırık noktası yok.");
+            const ProfilePoint& pvi = points[*at];
+            const double parameter =
+                pvi.curveLength.value / (grade(pvi, points[*(at + 1)]) - grade(points[*(at - 1)], pvi));
+            needWordRoom(parameter, what + "ndaki düşey kurbun parametresi");
+            records.push_back(gsiVerticalCurveRecord(p.station.value, parameter, p.elevation.value));
+        } else if (r == 0 || p.kind == ProfilePointKind::CurveEnd || !p.hasCurve()) {
+            records.push_back(gsiStraightGradeRecord(p.station.value, p.elevation.value));
+        }
+    }
+    if (points.empty())
+        records.clear();
+    return records;
+}
+
+std::vector<std::string> instrumentTemplateGsi(const CrossSectionFile& file) {
+    std::vector<std::string> records{gsiCrossSectionHeader() + " "};
+    for (std::size_t k = 0; k < file.sections.size(); ++k) {
+        std::vector<CrossSectionPoint> points = file.sections[k].points;
+        std::stable_sort(points.begin(), points.end(), [](const CrossSectionPoint& a, const CrossSectionPoint& b) {
+            return a.offset.value < b.offset.value;
+        });
+        const std::string what = file.sections[k].station.text + " istasyonundaki enkesit";
+        for (const CrossSectionPoint& p : points) {
+            needWordRoom(p.offset.value, what);
+            needWordRoom(p.height.value, what);
+            // Word 11 holds the section number itself, not thousandths.
+            char number[24];
+            std::snprintf(number, sizeof number, "+%016zu", k + 1);
+            records.push_back(std::string("*11....") + number + " 35..10" + gsiNumber(p.offset.value) + " 36..10" +
+                              gsiNumber(p.height.value) + " ");
+        }
+    }
+    return records;
+}
+
+std::vector<std::vector<std::string>> completePieces(const std::vector<std::string>& records, std::size_t maxRecords) {
+    if (maxRecords == 0 || records.size() <= maxRecords)
+        return {records};
+    if (maxRecords < 3)
+        throw Error("GSI dosyası en az 3 kayıt almalı (başlık, bir eleman, bitiş); sınır " +
+                    std::to_string(maxRecords) + ".");
+    const std::size_t first = 1, last = records.size() - 1; // element records [first, last)
+    const std::size_t perPiece = maxRecords - 2;
+    std::vector<std::vector<std::string>> pieces;
+    for (std::size_t from = first; from < last; from += perPiece) {
+        const std::size_t to = std::min(last, from + perPiece);
+        std::vector<std::string> piece{records.front()};
+        piece.insert(piece.end(), records.begin() + static_cast<std::ptrdiff_t>(from),
+                     records.begin() + static_cast<std::ptrdiff_t>(to));
+        piece.push_back(to == last ? records.back() : endRecordFrom(records[to]));
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::vector<GsiFile> instrumentGsiFiles(const Alignment* alignment, const CrossSectionFile* sections,
+                                        std::size_t maxRecords) {
+    std::vector<GsiFile> files;
+    const auto add = [&](const char* prefix, const std::vector<std::string>& records) {
+        std::size_t number = 0;
+        for (auto& piece : completePieces(records, maxRecords))
+            files.push_back({instrumentGsiFileName(prefix, ++number), std::move(piece)});
+    };
+    if (alignment) {
+        add("ALN", instrumentAlignmentGsi(*alignment));
+        if (alignment->profile && !alignment->profile->points.empty())
+            add("PRF", instrumentProfileGsi(*alignment->profile));
+    }
+    if (sections)
+        files.push_back({instrumentGsiFileName("CRS", 1), instrumentTemplateGsi(*sections)});
+    return files;
+}
+
+} // namespace velkor

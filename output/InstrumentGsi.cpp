@@ -1,5 +1,6 @@
 #include "output/InstrumentGsi.h"
 
+#include "common/Encoding.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
 #include "common/TextFields.h"
@@ -22,7 +23,7 @@ void needWordRoom(double value, const std::string& what) {
 }
 
 std::string elementName(const HorizontalElement& e) {
-    return (e.stationLabel.empty() ? e.start.station.text : e.stationLabel) + " istasyonundaki eleman";
+    return cp1254ToUtf8(e.stationLabel.empty() ? e.start.station.text : e.stationLabel) + " istasyonundaki eleman";
 }
 
 bool betweenArcs(const std::vector<HorizontalElement>& elements, std::size_t i) {
@@ -107,7 +108,7 @@ std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
             pvis.push_back(r);
     for (std::size_t r = 0; r < points.size(); ++r) {
         const ProfilePoint& p = points[r];
-        const std::string what = "boy kesitte " + p.station.text + " istasyonu";
+        const std::string what = "boy kesitte " + cp1254ToUtf8(p.station.text) + " istasyonu";
         needWordRoom(p.station.value, what);
         needWordRoom(p.elevation.value, what + " kotu");
         if (r + 1 == points.size()) {
@@ -138,7 +139,7 @@ std::vector<std::string> instrumentTemplateGsi(const CrossSectionFile& file) {
         std::stable_sort(points.begin(), points.end(), [](const CrossSectionPoint& a, const CrossSectionPoint& b) {
             return a.offset.value < b.offset.value;
         });
-        const std::string what = file.sections[k].station.text + " istasyonundaki enkesit";
+        const std::string what = cp1254ToUtf8(file.sections[k].station.text) + " istasyonundaki enkesit";
         for (const CrossSectionPoint& p : points) {
             needWordRoom(p.offset.value, what);
             needWordRoom(p.height.value, what);

@@ -2,6 +2,7 @@
 
 #include "common/Alignment.h"
 #include "common/AlignmentGeometry.h"
+#include "common/Encoding.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
 #include "common/Version.h"
@@ -48,7 +49,8 @@ std::string pointText(const GridPoint& point) { return linear(point.x) + " " + l
 void needNumbers(const HorizontalElement& e, std::initializer_list<double> values) {
     for (double value : values)
         if (!std::isfinite(value))
-            notANumber(e.stationLabel.empty() ? "bir elemanın değeri" : e.stationLabel + " istasyonundaki elemanın bir değeri");
+            notANumber(e.stationLabel.empty() ? "bir elemanın değeri"
+                                              : cp1254ToUtf8(e.stationLabel) + " istasyonundaki elemanın bir değeri");
 }
 
 GridPoint along(const GridPoint& from, double directionDegrees, double distance) {
@@ -121,7 +123,7 @@ void writeElement(std::string& xml, const HorizontalElement& e) {
 
 double need(const NumberText& number, const std::string& what) {
     if (!std::isfinite(number.value))
-        notANumber(what + " (" + number.text + ")");
+        notANumber(what + " (" + cp1254ToUtf8(number.text) + ")");
     return number.value;
 }
 
@@ -132,7 +134,7 @@ std::string standardProfileXml(const Profile& profile, const std::string& name) 
     for (const ProfilePoint& p : profile.points) {
         if (p.kind != ProfilePointKind::Point)
             continue; // curve ends follow from the intersection point and the curve's length
-        const std::string what = "boy kesitte " + p.station.text + " istasyonu";
+        const std::string what = "boy kesitte " + cp1254ToUtf8(p.station.text) + " istasyonu";
         const std::string point = linear(need(p.station, what)) + " " + linear(need(p.elevation, what));
         if (p.hasCurve())
             line(xml, 5, "<ParaCurve" + attribute("length", linear(need(p.curveLength, what))) + ">" + point + "</ParaCurve>");
@@ -159,7 +161,8 @@ std::string standardCrossSectionsXml(const CrossSectionFile& file) {
         line(xml, 4, "<CrossSect" + attribute("sta", linear(station)) + ">");
         line(xml, 5, "<DesignCrossSectSurf" + attribute("name", "Cst") + ">");
         for (const CrossSectionPoint& p : section.points) {
-            const std::string what = section.station.text + " istasyonundaki enkesitte " + p.name + " noktası";
+            const std::string what = cp1254ToUtf8(section.station.text) + " istasyonundaki enkesitte " +
+                                     cp1254ToUtf8(p.name) + " noktası";
             line(xml, 6, "<CrossSectPnt" + (p.name.empty() ? std::string() : attribute("name", xmlEscape(p.name))) + ">" +
                              linear(need(p.offset, what)) + " " + linear(need(p.height, what)) + "</CrossSectPnt>");
         }

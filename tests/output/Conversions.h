@@ -28,12 +28,13 @@ struct Converted {
 };
 
 inline Converted convertReports(const ReportPaths& reports, const std::filesystem::path& folder,
-                                FixedAnswers answers = {}) {
+                                FixedAnswers answers = {}, DocumentLayout layout = DocumentLayout::Exact) {
     Conversion conversion(WorkFolder(folder), answers);
     ConversionOptions options;
     options.crossSections = answers.crossSections.has_value();
     options.terrain = answers.terrain.has_value();
     options.slopePlan = answers.slopePlan.has_value();
+    options.layout = layout;
     StringSink sink;
     Converted converted;
     converted.result = conversion.convert(conversion.importReports(reports), options, sink);

@@ -1,0 +1,146 @@
+// Instrument GSI files against golden files written by hand from the road format: signed radii and
+// spiral parameters, complete split files, the template file.
+
+#include "TestFiles.h"
+#include "common/Error.h"
+#include "common/TextFile.h"
+#include "output/InstrumentGsi.h"
+#include "reports/CrossSectionFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velkor {
+namespace {
+
+std::string golden(const std::string& name) { return test::fileBytes(test::outputFixture("instrument/" + name)); }
+
+NumberText number(double value) { return {std::to_string(value), value}; }
+
+HorizontalElement element(ElementKind kind, const char* label, double station, double y, double x) {
+    HorizontalElement e;
+    e.kind = kind;
+    e.stationLabel = label;
+    e.start.station = number(station);
+    e.start.y = number(y);
+    e.start.x = number(x);
+    return e;
+}
+
+// Straight, a left-turning spiral pair without an arc between them (A 100, R 200), straight.
+Alignment leftSpiralPair() {
+    Alignment road;
+    road.elements.push_back(element(ElementKind::Line, "0+000.000", 0, 1000, 2000));
+    HorizontalElement in = element(ElementKind::Spiral, "0+100.000", 100, 1000, 2100);
+    in.clockwise = false;
+    in.radiusEnd = 200;
+    in.clothoidA = number(100);
+    HorizontalElement out = element(ElementKind::Spiral, "0+150.000", 150, 998.959, 2149.979);
+    out.clockwise = false;
+    out.radiusStart = 200;
+    out.clothoidA = number(100);
+    road.elements.push_back(in);
+    road.elements.push_back(out);
+    road.elements.push_back(element(ElementKind::Line, "0+200.000", 200, 995.837, 2199.896));
+    road.end.station = number(300);
+    road.end.y = number(991);
+    road.end.x = number(2299.8);
+    return road;
+}
+
+ProfilePoint profilePoint(ProfilePointKind kind, double station, double elevation, const char* curveLength = "0.000") {
+    ProfilePoint p;
+    p.kind = kind;
+    p.station = number(station);
+    p.elevation = number(elevation);
+    p.curveLength = {curveLength, std::stod(curveLength)};
+    return p;
+}
+
+TEST(InstrumentGsi, LeftTurningSpiralPairCarriesNegativeParameters) {
+    const Alignment road = leftSpiralPair();
+    const auto files = instrumentGsiFiles(&road, nullptr, 0);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "ALN00001.GSI");
+    EXPECT_EQ(joinLines(files[0].records), golden("left_spiral_pair.ALN00001.GSI"));
+}
+
+TEST(InstrumentGsi, SplitFilesAreCompleteAlignments) {
+    const Alignment road = leftSpiralPair();
+    const auto files = instrumentGsiFiles(&road, nullptr, 4);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "ALN00001.GSI");
+    EXPECT_EQ(files[1].name, "ALN00002.GSI");
+    EXPECT_EQ(joinLines(files[0].records), golden("left_spiral_pair_split.ALN00001.GSI"));
+    EXPECT_EQ(joinLines(files[1].records), golden("left_spiral_pair_split.ALN00002.GSI"));
+    // A limit the whole file fits in leaves it whole.
+    EXPECT_EQ(instrumentGsiFiles(&road, nullptr, 6).size(), 1u);
+}
+
+// A crest curve (2 % in, -1 % out, L 20: parameter 20 / -0.03), a grade change without a curve, a
+// sag at the end.
+TEST(InstrumentGsi, ProfileParametersComeFromTheGrades) {
+    Alignment road = leftSpiralPair();
+    Profile profile;
+    profile.points = {
+        profilePoint(ProfilePointKind::Point, 0, 100),
+        profilePoint(ProfilePointKind::CurveStart, 40, 100.8),
+        profilePoint(ProfilePointKind::Point, 50, 101, "20.000"),
+        profilePoint(ProfilePointKind::CurveEnd, 60, 100.9),
+        profilePoint(ProfilePointKind::Point, 80, 100.7),
+        profilePoint(ProfilePointKind::Point, 100, 101.1),
+    };
+    road.profile = profile;
+    const auto files = instrumentGsiFiles(&road, nullptr, 0);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].name, "PRF00001.GSI");
+    EXPECT_EQ(joinLines(files[1].records), golden("profile.PRF00001.GSI"));
+}
+
+TEST(InstrumentGsi, TemplatePointsAreNumberedBySectionAndSortedByOffset) {
+    CrossSectionFile file;
+    const auto point = [](const char* name, double offset, double height) {
+        return CrossSectionPoint{number(offset), number(height), name};
+    };
+    file.sections.push_back({number(0), {point("A", 3.5, 100), point("B", -3.5, 100), point("C", 0, 100.07)}});
+    file.sections.push_back({number(20), {point("D", -6, 99.85), point("E", 6, 99.85)}});
+    const auto files = instrumentGsiFiles(nullptr, &file, 0);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "CRS00001.GSI");
+    EXPECT_EQ(joinLines(files[0].records), golden("two_sections.CRS00001.GSI"));
+}
+
+TEST(InstrumentGsi, RoadsTheFormatCannotHoldAreRefusedNamingTheElement) {
+    using ::testing::HasSubstr;
+    const auto messageOf = [](const auto& write) -> std::string {
+        try {
+            write();
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    {
+        SCOPED_TRACE("a spiral between two arcs");
+        Alignment road = leftSpiralPair();
+        road.elements[0].kind = ElementKind::Curve;
+        road.elements[0].radius = 500;
+        EXPECT_THAT(messageOf([&] { instrumentAlignmentGsi(road); }),
+                    HasSubstr("0+100.000 istasyonundaki eleman iki kurp arasında"));
+    }
+    {
+        SCOPED_TRACE("a coordinate of 10^13 m");
+        Alignment road = leftSpiralPair();
+        road.elements[3].start.y = number(1e13);
+        EXPECT_THAT(messageOf([&] { instrumentAlignmentGsi(road); }),
+                    HasSubstr("0+200.000 istasyonundaki eleman (10000000000000) 16 haneli bir GSI sözcüğüne sığmıyor"));
+    }
+    {
+        SCOPED_TRACE("a limit without room for an element");
+        const Alignment road = leftSpiralPair();
+        EXPECT_THAT(messageOf([&] { instrumentGsiFiles(&road, nullptr, 2); }), HasSubstr("en az 3 kayıt"));
+    }
+}
+
+} // namespace
+} // namespace velkor

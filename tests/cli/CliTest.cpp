@@ -110,6 +110,36 @@ TEST(VelkorConvert, JoinsCrossSectionsGivenOnTheCommandLine) {
     EXPECT_THAT(fileBytes(folder / "road.xml"), HasSubstr("\t\t\t<CrossSects>\r\n\t\t\t\t<CrossSect sta=\"100.000\">"));
 }
 
+TEST(VelkorConvert, WritesTheStandardFormsWhenAskedAndSaysWhenTheyCannotHoldTheRoad) {
+    if (!examplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    test::writeBytes(folder / "road.kse", "1 0 100.000 EKS\r\n0 3.5 1.25 SA2\r\n0 -3.5 1.2 SA1\r\n");
+    const fs::path out = folder / "road.xml";
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+                                   "-o", out.string(), "--cross-sections", (folder / "road.kse").string(), "--layout",
+                                   "standard", "--gsi", "instrument", "--gsi-max-records", "5"},
+                                  folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, out.string() + "\n" + (folder / "road.gec").string() + "\n" +
+                           (folder / "ALN00001.GSI").string() + "\n" + (folder / "ALN00002.GSI").string() + "\n" +
+                           (folder / "ALN00003.GSI").string() + "\n" + (folder / "PRF00001.GSI").string() + "\n" +
+                           (folder / "PRF00002.GSI").string() + "\n" + (folder / "CRS00001.GSI").string() + "\n");
+    EXPECT_THAT(fileBytes(out), HasSubstr("xmlns=\"http://www.landxml.org/schema/LandXML-1.2\""));
+    for (const char* name : {"ALN00001.GSI", "ALN00002.GSI", "ALN00003.GSI", "PRF00001.GSI", "PRF00002.GSI"})
+        EXPECT_THAT(fileBytes(folder / name), HasSubstr("71....+0000000000000EOP")) << name;
+    EXPECT_THAT(fileBytes(folder / "CRS00001.GSI"),
+                HasSubstr("*11....+0000000000000001 35..10-0000000000003500 36..10+0000000000001200 \r\n"));
+
+    // A limit without room for an element: nothing is written.
+    Folder other;
+    const RunResult refused = convert({(kExamples / "road-horizontal.cks").string(), "-o", (other / "r.xml").string(),
+                                       "--gsi", "instrument", "--gsi-max-records", "2"},
+                                      other);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_FALSE(fs::exists(other / "r.xml"));
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -128,6 +158,7 @@ TEST(VelkorConvert, AnswersHelpVersionAndWrongUse) {
         {"unknown option", {"--frobnicate", "a.cks"}, 2, "", "velkor-convert: The following argument was not expected: --frobnicate"},
         {"option without its file", {"a.cks", "-o"}, 2, "", "velkor-convert: --output: 1 required FILE missing"},
         {"option with an empty file name", {"a.cks", "-o", ""}, 2, "", "velkor-convert: option --output needs a file name"},
+        {"unknown layout", {"a.cks", "--layout", "1.1"}, 2, "", "velkor-convert: --layout: 1.1 not in {exact,standard}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

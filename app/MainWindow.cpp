@@ -5,6 +5,7 @@
 #include "app/DrawingDialog.h"
 #include "app/GradientBackground.h"
 #include "app/MessageSink.h"
+#include "app/OutputForms.h"
 #include "app/Paths.h"
 #include "app/ReportDialog.h"
 #include "app/SearchDialog.h"
@@ -163,6 +164,7 @@ void MainWindow::createMenus() {
     m_about = menuItem(file, about, "about", "Hakkında");
     file->addSeparator();
     m_exit = menuItem(file, exit, "exit", "Çık");
+    m_forms = new OutputForms(menuBar());
     m_open->setShortcut(QKeySequence::Open);
     m_save->setShortcut(QKeySequence::Save);
     m_find->setShortcut(QKeySequence::Find);
@@ -273,7 +275,9 @@ void MainWindow::openReports(const QStringList& reports) {
     m_reportDialog->prefill(reports);
     if (m_reportDialog->exec() != QDialog::Accepted)
         return;
-    convert(m_reportDialog->reports(), m_reportDialog->options());
+    ConversionOptions options = m_reportDialog->options();
+    options.layout = m_forms->layout();
+    convert(m_reportDialog->reports(), options);
 }
 
 void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& options) {
@@ -425,7 +429,8 @@ void MainWindow::save() {
     refuseInputsAsOutputs(m_result->inputs, path, m_folder);
     setState(State::Saving);
     showProgress(QStringLiteral("Kaydediliyor"), -1);
-    m_work.start([this, path](BackgroundWork&) { saveResults(m_document, *m_result, path, m_folder); },
+    const GsiOptions gsi = m_forms->gsi();
+    m_work.start([this, path, gsi](BackgroundWork&) { saveResults(m_document, *m_result, path, m_folder, false, gsi); },
                  [this](std::exception_ptr error) {
                      hideProgress();
                      if (error) {

@@ -26,6 +26,7 @@ namespace velkor {
 class DocumentView;
 class GradientBackground;
 class MessageSink;
+class OutputForms;
 class ReportDialog;
 class SlopePlanDialog;
 class TerrainDialog;
@@ -101,6 +102,7 @@ private:
     QAction* m_findNext;
     QAction* m_findPrevious;
     QMenu* m_popup;
+    OutputForms* m_forms;
     QStackedWidget* m_pages;
     GradientBackground* m_background;
     DocumentView* m_view;

@@ -4,6 +4,7 @@
 #include "app/DocumentView.h"
 #include "app/DrawingDialog.h"
 #include "app/MainWindow.h"
+#include "app/OutputForms.h"
 #include "app/ReportDialog.h"
 #include "app/SearchDialog.h"
 #include "common/Encoding.h"
@@ -225,6 +226,29 @@ TEST_F(MainWindowTest, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
     EXPECT_TRUE(fs::exists(workFile("tmp.gec")));
     EXPECT_TRUE(m_messages.questions.empty()) << "a new file and a saved document need no question";
     EXPECT_FALSE(m_window.isVisible()) << "a completed save closes the main window";
+}
+
+TEST_F(MainWindowTest, TheStandardFormsChosenInTheMenuAreUsedAndRemembered) {
+    action("standardLayout")->trigger();
+    action("instrumentGsi")->trigger();
+    convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
+    EXPECT_NE(m_window.document().find("LandXML-1.2"), std::string::npos);
+    const fs::path folder = m_out.path().toStdString();
+    m_files.saveAnswers = {QString::fromStdString((folder / "proje.xml").string())};
+    action("save")->trigger();
+    m_window.waitUntilIdle();
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    for (const char* name : {"proje.xml", "proje.gec", "ALN00001.GSI", "PRF00001.GSI"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_FALSE(fs::exists(folder / "aln_1proje.gsi"));
+
+    // The next window starts with the same choice; the defaults come back for the next test.
+    QMenuBar bar;
+    OutputForms remembered(&bar);
+    EXPECT_EQ(remembered.layout(), DocumentLayout::Standard);
+    EXPECT_EQ(remembered.gsi().form, GsiForm::Instrument);
+    action("exactLayout")->trigger();
+    action("exactGsi")->trigger();
 }
 
 TEST_F(MainWindowTest, SavingOverAnEarlierResultAsksAndRemovesItsExtraParts) {

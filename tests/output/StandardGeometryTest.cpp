@@ -5,6 +5,7 @@
 
 #include "Conversions.h"
 #include "TestFiles.h"
+#include "WorkFileDocument.h"
 #include "common/TextFile.h"
 #include "output/StandardDocument.h"
 #include "reports/WorkFile.h"
@@ -113,11 +114,7 @@ void checkElement(const WrittenElement& w) {
 }
 
 std::string standardDocumentOf(const std::string& workFile) {
-    WorkLines lines;
-    for (auto& line : splitLines(workFile))
-        lines.add(std::move(line));
-    WorkFileAlignment read = readHorizontalSection(lines);
-    readVerticalSection(lines, read);
+    const WorkFileAlignment read = test::readWorkFile(workFile);
     DocumentContent content;
     content.alignment = &read.alignment;
     StringSink sink;

@@ -19,13 +19,19 @@ struct WorkFileOutputs {
     std::optional<std::vector<std::string>> profileGsi;   // none: no profile
 };
 
-// Reads the work file's text and writes its document, with the extra parts given.
-inline WorkFileOutputs convertWorkFile(const std::string& workFile, DocumentContent extras = {}) {
+// The alignment and profile of a work file's text.
+inline WorkFileAlignment readWorkFile(const std::string& workFile) {
     WorkLines lines;
     for (auto& line : splitLines(workFile))
         lines.add(std::move(line));
     WorkFileAlignment read = readHorizontalSection(lines);
     readVerticalSection(lines, read);
+    return read;
+}
+
+// Reads the work file's text and writes its document, with the extra parts given.
+inline WorkFileOutputs convertWorkFile(const std::string& workFile, DocumentContent extras = {}) {
+    WorkFileAlignment read = readWorkFile(workFile);
     WorkFileOutputs outputs;
     if (read.hasHorizontal) {
         extras.alignment = &read.alignment;

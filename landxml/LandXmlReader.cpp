@@ -1,0 +1,419 @@
+#include "landxml/LandXmlReader.h"
+
+#include "common/Encoding.h"
+#include "common/Error.h"
+#include "common/Numbers.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+namespace velkor {
+
+namespace {
+
+constexpr double kBreak = 0.001; // metres between an element's end and the next one's start
+
+// Entities outside the document are never fetched or read from disk.
+xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+
+struct XmlDocument {
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc{nullptr, &xmlFreeDoc};
+};
+
+bool named(const xmlNode* node, const char* name) {
+    return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+// Child elements by local name, whatever their namespace.
+std::vector<const xmlNode*> children(const xmlNode* parent, const char* name) {
+    std::vector<const xmlNode*> found;
+    for (const xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+        if (named(child, name))
+            found.push_back(child);
+    return found;
+}
+
+const xmlNode* child(const xmlNode* parent, const char* name) {
+    const auto found = children(parent, name);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::optional<std::string> attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!value)
+        return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+std::string text(const xmlNode* node) {
+    xmlChar* value = xmlNodeGetContent(node);
+    std::string content = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return content;
+}
+
+[[noreturn]] void fail(const xmlNode* node, const std::string& message) {
+    Error error(message);
+    if (node)
+        error.setLine(static_cast<std::size_t>(xmlGetLineNo(node)));
+    throw error;
+}
+
+std::optional<double> number(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text == "INF")
+        return INFINITY;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+double numberAttribute(const xmlNode* node, const char* name) {
+    const auto value = attribute(node, name);
+    if (!value)
+        fail(node, std::string("LandXML: ") + reinterpret_cast<const char*>(node->name) + " öğesinde " + name +
+                       " özniteliği yok.");
+    const auto parsed = number(*value);
+    if (!parsed)
+        fail(node, "LandXML: " + *value + " bir sayı değil (" + name + ").");
+    return *parsed;
+}
+
+// The numbers of an element's text ("N E", "station elevation").
+std::vector<double> numbers(const xmlNode* node) {
+    std::vector<double> values;
+    const std::string content = text(node);
+    std::size_t at = 0;
+    while (at < content.size()) {
+        const std::size_t start = content.find_first_not_of(" \t\r\n,", at);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = std::min(content.find_first_of(" \t\r\n,", start), content.size());
+        const auto value = number(std::string_view(content).substr(start, end - start));
+        if (!value)
+            fail(node, "LandXML: " + content.substr(start, end - start) + " bir sayı değil.");
+        values.push_back(*value);
+        at = end;
+    }
+    return values;
+}
+
+double metresPer(const std::string& unit, const xmlNode* node) {
+    static const std::pair<const char*, double> kUnits[] = {
+        {"meter", 1},      {"kilometer", 1000},    {"centimeter", 0.01}, {"millimeter", 0.001},
+        {"foot", 0.3048},  {"USSurveyFoot", 1200.0 / 3937}, {"inch", 0.0254}, {"mile", 1609.344},
+    };
+    for (const auto& [name, metres] : kUnits)
+        if (unit == name)
+            return metres;
+    fail(node, "LandXML: bilinmeyen uzunluk birimi " + unit + ".");
+}
+
+double bearing(const GridPoint& from, const GridPoint& to) {
+    double degrees = std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+double distance(const GridPoint& a, const GridPoint& b) { return std::hypot(b.y - a.y, b.x - a.x); }
+
+// The value of `degrees` plus a multiple of 360 nearest to `near`.
+double near(double degrees, double near) { return degrees + 360 * std::round((near - degrees) / 360); }
+
+std::string stationLabel(double station) {
+    const double magnitude = std::fabs(station);
+    const double kilometres = std::floor(magnitude / 1000 + 1e-12);
+    std::string metres = formatFixed(magnitude - kilometres * 1000, 3);
+    if (metres.size() < 7)
+        metres.insert(0, 7 - metres.size(), '0');
+    return (station < 0 ? "-" : "") + formatFixed(kilometres, 0) + "+" + metres;
+}
+
+NumberText numberText(double value) { return {formatFixed(value, 3), value}; }
+
+class AlignmentReader {
+public:
+    AlignmentReader(double scale, double elevationScale, std::vector<std::string>& warnings)
+        : m_scale(scale), m_elevationScale(elevationScale), m_warnings(warnings) {}
+
+    Alignment read(const xmlNode* node) {
+        Alignment alignment;
+        alignment.name = utf8ToCp1254(attribute(node, "name").value_or(""));
+        m_station = numberAttribute(node, "staStart") * m_scale;
+        alignment.start.station = numberText(m_station);
+        const xmlNode* geometry = child(node, "CoordGeom");
+        if (!geometry)
+            fail(node, "LandXML: " + attribute(node, "name").value_or("") + " ekseninde CoordGeom yok (yalnız AlignPIs "
+                       "ile verilen eksen okunamaz).");
+        for (const xmlNode* e = geometry->children; e; e = e->next) {
+            if (e->type != XML_ELEMENT_NODE)
+                continue;
+            if (named(e, "Line"))
+                add(line(e), e);
+            else if (named(e, "Curve"))
+                add(curve(e), e);
+            else if (named(e, "Spiral"))
+                add(spiral(e), e);
+            else if (!named(e, "Feature"))
+                fail(e, std::string("LandXML: ") + reinterpret_cast<const char*>(e->name) + " öğesi desteklenmiyor (istasyon " +
+                            stationLabel(m_station) + ").");
+        }
+        if (m_elements.empty())
+            fail(node, "LandXML: " + attribute(node, "name").value_or("") + " ekseninde eleman yok.");
+        alignment.elements = std::move(m_elements);
+        const HorizontalElement& first = alignment.elements.front();
+        alignment.start = first.start;
+        alignment.end = alignment.elements.back().end;
+        if (const xmlNode* profile = designProfile(node))
+            alignment.profile = readProfile(profile);
+        return alignment;
+    }
+
+private:
+    GridPoint point(const xmlNode* element, const char* name) const {
+        const xmlNode* node = child(element, name);
+        if (!node)
+            fail(element, std::string("LandXML: ") + reinterpret_cast<const char*>(element->name) + " öğesinde " + name +
+                              " noktası yok (istasyon " + stationLabel(m_station) + ").");
+        const std::vector<double> values = numbers(node);
+        if (values.size() < 2)
+            fail(node, std::string("LandXML: ") + name + " noktasının koordinatları yok (istasyon " +
+                           stationLabel(m_station) + ").");
+        return {values[1] * m_scale, values[0] * m_scale}; // LandXML points are "N E"
+    }
+
+    HorizontalElement start(ElementKind kind, const xmlNode* node) const {
+        HorizontalElement e;
+        e.kind = kind;
+        e.sourceLine = static_cast<std::size_t>(xmlGetLineNo(node));
+        const GridPoint from = point(node, "Start"), to = point(node, "End");
+        e.start.y = numberText(from.y);
+        e.start.x = numberText(from.x);
+        e.end.y = numberText(to.y);
+        e.end.x = numberText(to.x);
+        e.parameter = numberText(0);
+        e.clothoidA = numberText(0);
+        return e;
+    }
+
+    HorizontalElement line(const xmlNode* node) {
+        HorizontalElement e = start(ElementKind::Line, node);
+        e.length = distance(e.start.point(), e.end.point());
+        e.startDirection = e.endDirection = bearing(e.start.point(), e.end.point());
+        return e;
+    }
+
+    HorizontalElement curve(const xmlNode* node) {
+        HorizontalElement e = start(ElementKind::Curve, node);
+        e.centre = point(node, "Center");
+        e.clockwise = attribute(node, "rot").value_or("cw") != "ccw";
+        e.radius = distance(e.centre, e.start.point());
+        if (!(e.radius > 0))
+            fail(node, "LandXML: yarıçapı 0 olan kurp (istasyon " + stationLabel(m_station) + ").");
+        const double out = bearing(e.centre, e.start.point()), in = bearing(e.centre, e.end.point());
+        double delta = std::fmod((e.clockwise ? in - out : out - in) + 720, 360);
+        // A length that fits the longer way round (or a whole circle) decides between the two arcs.
+        if (const auto length = attribute(node, "length"); length && number(*length)) {
+            const double written = *number(*length) * m_scale;
+            if (std::fabs(e.radius * (delta + 360) * std::numbers::pi / 180 - written) <
+                std::fabs(e.radius * delta * std::numbers::pi / 180 - written))
+                delta += 360;
+        }
+        e.delta = delta;
+        e.length = e.radius * delta * std::numbers::pi / 180;
+        e.startDirection = out + (e.clockwise ? 90 : -90);
+        e.endDirection = e.startDirection + (e.clockwise ? delta : -delta);
+        e.chord = distance(e.start.point(), e.end.point());
+        e.tangent = e.radius * std::tan(delta * std::numbers::pi / 360);
+        e.parameter = numberText(e.clockwise ? e.radius : -e.radius);
+        return e;
+    }
+
+    HorizontalElement spiral(const xmlNode* node) {
+        HorizontalElement e = start(ElementKind::Spiral, node);
+        const std::string type = attribute(node, "spiType").value_or("clothoid");
+        if (type != "clothoid")
+            fail(node, "LandXML: " + type + " geçiş eğrisi desteklenmiyor, yalnız klotoid (istasyon " +
+                           stationLabel(m_station) + ").");
+        e.clockwise = attribute(node, "rot").value_or("cw") != "ccw";
+        const auto radius = [&](const char* name) {
+            const double r = numberAttribute(node, name);
+            return r == 0 || std::isinf(r) ? kInfiniteRadius : std::fabs(r) * m_scale;
+        };
+        e.radiusStart = radius("radiusStart");
+        e.radiusEnd = radius("radiusEnd");
+        e.length = numberAttribute(node, "length") * m_scale;
+        e.pi = point(node, "PI");
+        e.startDirection = bearing(e.start.point(), e.pi);
+        e.endDirection = near(bearing(e.pi, e.end.point()), e.startDirection);
+        e.theta = std::fabs(e.endDirection - e.startDirection);
+        e.chord = distance(e.start.point(), e.end.point());
+        const double change = std::fabs((std::isinf(e.radiusStart) ? 0 : 1 / e.radiusStart) -
+                                        (std::isinf(e.radiusEnd) ? 0 : 1 / e.radiusEnd));
+        e.clothoidA = numberText(change > 0 ? std::sqrt(e.length / change) : 0);
+        e.parameter = numberText(e.length);
+        return e;
+    }
+
+    void add(HorizontalElement e, const xmlNode* node) {
+        if (e.length < 1e-9)
+            return; // nothing to stake
+        if (!m_elements.empty()) {
+            const double gap = distance(m_elements.back().end.point(), e.start.point());
+            if (gap > kBreak)
+                m_warnings.push_back("İstasyon " + stationLabel(m_station) + "'de kopukluk: bir eleman, öncekinin bittiği " +
+                                     "yerden " + formatFixed(gap, 3) + " m uzakta başlıyor (satır " +
+                                     std::to_string(xmlGetLineNo(node)) + ").");
+            // Directions run on from the element before.
+            const double shift = near(e.startDirection, m_elements.back().endDirection) - e.startDirection;
+            e.startDirection += shift;
+            e.endDirection += shift;
+        }
+        e.start.station = numberText(m_station);
+        e.stationLabel = stationLabel(m_station);
+        m_station += e.length;
+        e.end.station = numberText(m_station);
+        m_elements.push_back(std::move(e));
+    }
+
+    static const xmlNode* designProfile(const xmlNode* alignment) {
+        for (const xmlNode* profile : children(alignment, "Profile"))
+            if (const xmlNode* design = child(profile, "ProfAlign"))
+                return design;
+        return nullptr;
+    }
+
+    Profile readProfile(const xmlNode* node) const {
+        struct Pvi {
+            double station, elevation, curveLength;
+        };
+        std::vector<Pvi> pvis;
+        for (const xmlNode* p = node->children; p; p = p->next) {
+            if (p->type != XML_ELEMENT_NODE || named(p, "Feature"))
+                continue;
+            const std::vector<double> values = numbers(p);
+            if (values.size() < 2)
+                fail(p, "LandXML: boy kesit noktasının istasyonu ve kotu yok.");
+            double length = 0;
+            if (named(p, "ParaCurve") || named(p, "CircCurve"))
+                length = numberAttribute(p, "length") * m_scale;
+            else if (!named(p, "PVI"))
+                fail(p, std::string("LandXML: boy kesitte ") + reinterpret_cast<const char*>(p->name) +
+                            " desteklenmiyor (istasyon " + stationLabel(values[0] * m_scale) + ").");
+            pvis.push_back({values[0] * m_scale, values[1] * m_elevationScale, length});
+        }
+        Profile profile;
+        const auto add = [&](ProfilePointKind kind, double station, double elevation) {
+            ProfilePoint point;
+            point.kind = kind;
+            point.station = numberText(station);
+            point.elevation = numberText(elevation);
+            point.curveLength = numberText(0);
+            point.curveValue = numberText(0);
+            profile.points.push_back(point);
+            return &profile.points.back();
+        };
+        for (std::size_t i = 0; i < pvis.size(); ++i) {
+            const Pvi& p = pvis[i];
+            const bool curved = p.curveLength > 0 && i > 0 && i + 1 < pvis.size();
+            if (!curved) {
+                add(ProfilePointKind::Point, p.station, p.elevation);
+                continue;
+            }
+            const Pvi& before = pvis[i - 1];
+            const Pvi& after = pvis[i + 1];
+            const double in = (p.elevation - before.elevation) / (p.station - before.station);
+            const double out = (after.elevation - p.elevation) / (after.station - p.station);
+            const double half = p.curveLength / 2;
+            add(ProfilePointKind::CurveStart, p.station - half, p.elevation - in * half);
+            ProfilePoint* pvi = add(ProfilePointKind::Point, p.station, p.elevation);
+            pvi->curveLength = numberText(p.curveLength);
+            pvi->curveValue = numberText(p.curveLength / (out - in));
+            add(ProfilePointKind::CurveEnd, p.station + half, p.elevation + out * half);
+        }
+        return profile;
+    }
+
+    double m_scale;
+    double m_elevationScale;
+    std::vector<std::string>& m_warnings;
+    double m_station = 0;
+    std::vector<HorizontalElement> m_elements;
+};
+
+} // namespace
+
+bool looksLikeLandXml(const std::string& bytes) {
+    // The root's name within the first few kilobytes, in UTF-8 or UTF-16.
+    const std::string head = bytes.substr(0, 4096);
+    std::string narrow;
+    for (char c : head)
+        if (c != '\0')
+            narrow += c;
+    return narrow.find("<LandXML") != std::string::npos || narrow.find(":LandXML") != std::string::npos;
+}
+
+LandXmlDesign readLandXml(const std::string& bytes) {
+    static const bool loaderSet = [] {
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+        return true;
+    }();
+    (void)loaderSet;
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
+    if (!context)
+        throw Error("LandXML okunamadı: bellek yetmedi.");
+    XmlDocument document;
+    document.doc.reset(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!document.doc) {
+        const xmlError* error = xmlCtxtGetLastError(context.get());
+        std::string message = error && error->message ? error->message : "bozuk XML";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back(); // libxml2 ends its messages with a line break
+        Error e("LandXML okunamadı: " + message);
+        if (error && error->line > 0)
+            e.setLine(static_cast<std::size_t>(error->line));
+        throw e;
+    }
+    const xmlNode* root = xmlDocGetRootElement(document.doc.get());
+    if (!named(root, "LandXML"))
+        fail(root, "Bu bir LandXML dosyası değil: kök öğe " +
+                       std::string(root ? reinterpret_cast<const char*>(root->name) : "yok") + ".");
+
+    LandXmlDesign design;
+    design.linearUnit = "meter";
+    const xmlNode* units = child(child(root, "Units"), "Metric");
+    if (!units)
+        units = child(child(root, "Units"), "Imperial");
+    if (units) {
+        design.linearUnit = attribute(units, "linearUnit").value_or("meter");
+        design.metresPerUnit = metresPer(design.linearUnit, units);
+        // A file that declares no elevation unit gives heights in its length unit.
+        const auto elevation = attribute(units, "elevationUnit");
+        design.metresPerElevationUnit = elevation ? metresPer(*elevation, units) : design.metresPerUnit;
+    }
+    for (const xmlNode* alignments : children(root, "Alignments"))
+        for (const xmlNode* alignment : children(alignments, "Alignment")) {
+            AlignmentReader reader(design.metresPerUnit, design.metresPerElevationUnit, design.warnings);
+            design.alignments.push_back(reader.read(alignment));
+        }
+    if (design.alignments.empty())
+        fail(root, "LandXML dosyasında eksen (Alignment) yok.");
+    return design;
+}
+
+} // namespace velkor

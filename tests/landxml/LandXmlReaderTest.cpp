@@ -1,0 +1,121 @@
+// What the LandXML reader makes of small documents, and how it refuses the ones it cannot read.
+
+#include "TestFiles.h"
+#include "common/Error.h"
+#include "landxml/LandXmlReader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velkor {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string document(const std::string& body, const std::string& units = "<Metric linearUnit=\"meter\"/>",
+                     const std::string& ns = "http://www.landxml.org/schema/LandXML-1.2") {
+    return "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"" + ns + "\" version=\"1.2\"><Units>" + units +
+           "</Units><Alignments>" + body + "</Alignments></LandXML>\n";
+}
+
+// A line east, a quarter circle to the right (radius 100), a line south; a profile with a crest.
+const std::string kRoad =
+    "<Alignment name=\"A\" staStart=\"1000\" length=\"357.08\"><CoordGeom>"
+    "<Line dir=\"999\"><Start>0 0</Start><End>0 100</End></Line>"
+    "<Curve rot=\"cw\"><Start>0 100</Start><Center>-100 100</Center><End>-100 200</End></Curve>"
+    "<Line><Start>-100 200</Start><End>-200 200</End></Line>"
+    "<Line><Start>-200 200</Start><End>-200 200</End></Line>"
+    "</CoordGeom><Profile><ProfSurf name=\"ground\"/><ProfAlign name=\"design\">"
+    "<PVI>1000 10</PVI><ParaCurve length=\"40\">1100 12</ParaCurve><PVI>1357.08 7</PVI>"
+    "</ProfAlign></Profile></Alignment>";
+
+TEST(LandXmlReader, ReadsLinesCurvesAndTheDesignProfile) {
+    for (const char* ns : {"http://www.landxml.org/schema/LandXML-1.2", "http://www.landxml.org/schema/LandXML-1.0",
+                           "http://www.inframodel.fi/inframodel/4.0"}) {
+        SCOPED_TRACE(ns);
+        const LandXmlDesign design = readLandXml(document(kRoad, "<Metric linearUnit=\"meter\"/>", ns));
+        ASSERT_EQ(design.alignments.size(), 1u);
+        const Alignment& a = design.alignments[0];
+        EXPECT_EQ(a.name, "A");
+        ASSERT_EQ(a.elements.size(), 3u) << "the zero-length line is skipped";
+        EXPECT_NEAR(a.elements[0].startDirection, 90, 1e-12) << "from the coordinates, not dir";
+        EXPECT_EQ(a.elements[1].kind, ElementKind::Curve);
+        EXPECT_TRUE(a.elements[1].clockwise);
+        EXPECT_NEAR(a.elements[1].radius, 100, 1e-9);
+        EXPECT_NEAR(a.elements[1].length, 50 * std::acos(-1.0), 1e-9);
+        EXPECT_NEAR(a.elements[2].start.station.value, 1100 + 50 * std::acos(-1.0), 1e-9);
+        EXPECT_EQ(a.elements[1].stationLabel, "1+100.000");
+        ASSERT_TRUE(a.profile);
+        ASSERT_EQ(a.profile->points.size(), 5u);
+        EXPECT_EQ(a.profile->points[1].kind, ProfilePointKind::CurveStart);
+        EXPECT_NEAR(a.profile->points[1].station.value, 1080, 1e-9);
+        EXPECT_NEAR(a.profile->points[1].elevation.value, 11.6, 1e-9);
+        EXPECT_TRUE(a.profile->points[2].hasCurve());
+    }
+}
+
+TEST(LandXmlReader, KeepsFeetApart) {
+    const struct {
+        const char* unit;
+        double metres;
+    } kCases[] = {{"foot", 0.3048}, {"USSurveyFoot", 1200.0 / 3937}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.unit);
+        const LandXmlDesign design =
+            readLandXml(document(kRoad, std::string("<Imperial linearUnit=\"") + c.unit + "\"/>"));
+        EXPECT_EQ(design.metresPerUnit, c.metres);
+        EXPECT_EQ(design.metresPerElevationUnit, c.metres) << "no elevation unit: the length unit";
+        EXPECT_DOUBLE_EQ(design.alignments[0].elements[0].length, 100 * c.metres);
+    }
+}
+
+TEST(LandXmlReader, ReportsABreakBetweenElements) {
+    const LandXmlDesign design = readLandXml(document(
+        "<Alignment name=\"B\" staStart=\"0\" length=\"1\"><CoordGeom>"
+        "<Line><Start>0 0</Start><End>0 100</End></Line><Line><Start>0 100.25</Start><End>0 200</End></Line>"
+        "</CoordGeom></Alignment>"));
+    ASSERT_EQ(design.warnings.size(), 1u);
+    EXPECT_THAT(design.warnings[0], HasSubstr("0+100.000"));
+    EXPECT_THAT(design.warnings[0], HasSubstr("0.250 m"));
+}
+
+TEST(LandXmlReader, RefusesWhatItCannotReadWithTheLine) {
+    test::TemporaryFolder temp;
+    test::writeBytes(temp / "secret.txt", "GIZLI");
+    const struct {
+        const char* name;
+        std::string xml;
+        const char* message;
+        std::size_t line;
+    } kCases[] = {
+        {"malformed", "<?xml version=\"1.0\"?>\n<LandXML>\n<Alignments>\n</LandXML>", "LandXML okunamadı", 4},
+        {"another root", "<?xml version=\"1.0\"?>\n<Other/>", "kök öğe Other", 2},
+        {"no alignment", document(""), "eksen (Alignment) yok", 2},
+        {"not a clothoid", document("<Alignment name=\"C\" staStart=\"0\" length=\"1\"><CoordGeom>"
+                                    "<Spiral spiType=\"bloss\" length=\"10\" radiusStart=\"INF\" radiusEnd=\"100\">"
+                                    "<Start>0 0</Start><PI>0 5</PI><End>0.1 10</End></Spiral></CoordGeom></Alignment>"),
+         "bloss geçiş eğrisi desteklenmiyor", 2},
+        {"only PIs", document("<Alignment name=\"D\" staStart=\"0\" length=\"1\"><AlignPIs/></Alignment>"),
+         "CoordGeom yok", 2},
+        {"an external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE LandXML [<!ENTITY x SYSTEM \"" +
+                                   (temp / "secret.txt").string() + "\">]>\n" +
+                                   document("<Alignment name=\"E\" staStart=\"0\" length=\"1\"><CoordGeom>"
+                                            "<Line><Start>&x;</Start><End>0 1</End></Line></CoordGeom></Alignment>")
+                                       .substr(22),
+         "koordinatları yok", 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readLandXml(c.xml);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.message));
+            EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("GIZLI")));
+            EXPECT_EQ(error.line(), c.line);
+        }
+    }
+}
+
+} // namespace
+} // namespace velkor

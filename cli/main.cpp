@@ -7,14 +7,22 @@
 #include "common/TextFile.h"
 #include "common/Version.h"
 #include "output/Conversion.h"
+#include "output/InstrumentGsi.h"
 #include "output/Save.h"
+#include "output/StandardDocument.h"
+#ifdef VELKOR_LANDXML
+#include "common/Encoding.h"
+#include "landxml/LandXmlReader.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -37,6 +45,7 @@ struct Arguments {
     std::string layout = "exact";
     std::string gsi = "exact";
     std::size_t gsiMaxRecords = 0;
+    std::vector<std::string> alignmentNames; // of a LandXML input, UTF-8
 };
 
 // Text from input files may hold control bytes; they are shown escaped, never sent to the terminal.
@@ -161,12 +170,83 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
     return EXIT_SUCCESS;
 }
 
+#ifdef VELKOR_LANDXML
+// The alignments of the design that the user named, in the order named; all when none was.
+std::vector<const Alignment*> chosenAlignments(const LandXmlDesign& design, const std::vector<std::string>& names) {
+    std::vector<const Alignment*> chosen;
+    for (const Alignment& alignment : design.alignments)
+        if (names.empty())
+            chosen.push_back(&alignment);
+    for (const std::string& name : names) {
+        const std::string wanted = utf8ToCp1254(name);
+        const auto found = std::find_if(design.alignments.begin(), design.alignments.end(),
+                                        [&](const Alignment& a) { return a.name == wanted; });
+        if (found == design.alignments.end()) {
+            std::string present;
+            for (const Alignment& alignment : design.alignments)
+                present += (present.empty() ? "" : ", ") + cp1254ToUtf8(alignment.name);
+            throw Error("Dosyada '" + name + "' adlı eksen yok; olanlar: " + present);
+        }
+        chosen.push_back(&*found);
+    }
+    return chosen;
+}
+
+// A road design in LandXML: its instrument GSI files beside OUT and, with --layout standard, the
+// LandXML 1.2 document OUT (default: the input's name with ".velkor.xml").
+int convertLandXml(const Arguments& arguments, const WorkFolder& folder) {
+    const fs::path& input = arguments.inputs.front();
+    const fs::path output = arguments.output.empty()
+                                ? input.parent_path() / (input.stem().string() + ".velkor.xml")
+                                : arguments.output;
+    refuseInputsAsOutputs({input}, output, folder);
+    const FileLock lock = FileLock::forOutput(output);
+    const LandXmlDesign design = inFile(input, [&] { return readLandXml(readInputFile(input)); });
+    const std::vector<const Alignment*> alignments = chosenAlignments(design, arguments.alignmentNames);
+    SaveSet files;
+    if (arguments.layout == "standard") {
+        DocumentContent content;
+        content.alignment = alignments.front();
+        content.furtherAlignments.assign(alignments.begin() + 1, alignments.end());
+        writeStandardDocument(content, documentStamp(), files.document(output));
+    }
+    for (const GsiFile& file : instrumentGsiFiles(alignments, nullptr, arguments.gsiMaxRecords))
+        files.add(output.parent_path() / file.name, joinLines(file.records));
+    const auto written = files.commit();
+    for (const std::string& warning : design.warnings)
+        std::cerr << "velkor-convert: uyarı: " << printable(warning) << "\n";
+    for (const fs::path& path : written)
+        std::cout << path.string() << '\n';
+    return EXIT_SUCCESS;
+}
+#endif
+
+// True when the run's one input is a LandXML document rather than a NetCAD report.
+bool isLandXmlInput(const Arguments& arguments) {
+#ifdef VELKOR_LANDXML
+    if (arguments.inputs.size() != 1)
+        return false;
+    std::error_code error;
+    if (!fs::is_regular_file(arguments.inputs.front(), error))
+        return false;
+    std::ifstream file(arguments.inputs.front(), std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    return looksLikeLandXml(head);
+#else
+    (void)arguments;
+    return false;
+#endif
+}
+
 // The help starts with the usage line, then says what the program does.
 class HelpFormatter : public CLI::Formatter {
 public:
     std::string make_description(const CLI::App*) const override { return {}; }
     std::string make_usage(const CLI::App* app, std::string) const override {
-        return "Usage: velkor-convert HORIZONTAL.cks [VERTICAL.cks] [-o OUT.xml] [options]\n\n" +
+        return "Usage: velkor-convert HORIZONTAL.cks [VERTICAL.cks] [-o OUT.xml] [options]\n"
+               "       velkor-convert DESIGN.xml [-o OUT.xml] [--alignment NAME]... [--layout standard]\n\n" +
                app->get_description() + "\n";
     }
 };
@@ -183,7 +263,9 @@ void printError(const std::exception& error) {
 int main(int argc, char** argv) {
     Arguments arguments;
     CLI::App app("Converts NetCAD road-design reports into a LandXML 1.0 document, the cleaned work file\n"
-                 "(.gec) and the GSI-16 road files (aln_N*.gsi, prf_N*.gsi) beside it.",
+                 "(.gec) and the GSI-16 road files (aln_N*.gsi, prf_N*.gsi) beside it. Given a LandXML file\n"
+                 "instead (recognised by its content), writes instrument GSI files (ALN00001.GSI ...) of its\n"
+                 "alignments and, with --layout standard, a LandXML 1.2 document of them.",
                  "velkor-convert");
     app.formatter(std::make_shared<HelpFormatter>());
     app.get_formatter()->column_width(26);
@@ -215,6 +297,11 @@ int main(int argc, char** argv) {
                    "split instrument files into complete files of at most N records (default: no limit)")
         ->check(CLI::Range(std::size_t{3}, std::size_t{1000000}))
         ->type_name("N");
+#ifdef VELKOR_LANDXML
+    app.add_option("--alignment", arguments.alignmentNames,
+                   "LandXML input: convert the alignment of this name (repeatable; default: all)")
+        ->type_name("NAME");
+#endif
     app.add_option("--temp", arguments.temp,
                    "use DIR for the work files and leave them there, GSI files before splitting included\n"
                    "(default: a new private temporary folder, removed afterwards)")
@@ -236,6 +323,16 @@ int main(int argc, char** argv) {
         }
     installSignalCleanup();
     try {
+#ifdef VELKOR_LANDXML
+        if (isLandXmlInput(arguments)) {
+            if (app.count("--gsi") > 0 && arguments.gsi != "instrument") {
+                std::cerr << "velkor-convert: a LandXML input gives instrument GSI files only (--gsi instrument)\n";
+                return 2;
+            }
+            const PrivateFolder temp;
+            return convertLandXml(arguments, WorkFolder(temp.path()));
+        }
+#endif
         if (!arguments.temp.empty()) {
             fs::create_directories(arguments.temp);
             const FileLock lock = FileLock::forFolder(arguments.temp);

@@ -327,9 +327,18 @@ private:
             profile.points.push_back(point);
             return &profile.points.back();
         };
+        // Two intersection points at one station make a vertical step, which has no grade: the
+        // curves beside it are left out, and the user is told.
+        const auto step = [&](std::size_t i) { return std::fabs(pvis[i + 1].station - pvis[i].station) < kBreak; };
         for (std::size_t i = 0; i < pvis.size(); ++i) {
             const Pvi& p = pvis[i];
-            const bool curved = p.curveLength > 0 && i > 0 && i + 1 < pvis.size();
+            bool curved = p.curveLength > 0 && i > 0 && i + 1 < pvis.size();
+            if (curved && (step(i - 1) || step(i))) {
+                m_warnings.push_back("İstasyon " + stationLabel(p.station) + ": iki kırık noktası aynı istasyonda "
+                                     "(düşey basamak); yanındaki düşey kurp alınmadı (satır " +
+                                     std::to_string(xmlGetLineNo(node)) + ").");
+                curved = false;
+            }
             if (!curved) {
                 add(ProfilePointKind::Point, p.station, p.elevation);
                 continue;

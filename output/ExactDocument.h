@@ -17,6 +17,7 @@ struct DocumentContent {
     const CrossSectionFile* crossSections = nullptr;
     const TerrainModel* terrain = nullptr;
     const std::vector<SlopePlanAlignment>* slopePlan = nullptr;
+    std::vector<const Alignment*> furtherAlignments; // of a LandXML input; the standard layout only
 };
 
 // Writes the LandXML 1.0 document in the layout NetCAD users' tools expect (Windows-1254, CR LF):

@@ -173,18 +173,22 @@ std::vector<std::vector<std::string>> completePieces(const std::vector<std::stri
     return pieces;
 }
 
-std::vector<GsiFile> instrumentGsiFiles(const Alignment* alignment, const CrossSectionFile* sections,
-                                        std::size_t maxRecords) {
+std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& alignments,
+                                        const CrossSectionFile* sections, std::size_t maxRecords) {
     std::vector<GsiFile> files;
-    const auto add = [&](const char* prefix, const std::vector<std::string>& records) {
-        std::size_t number = 0;
-        for (auto& piece : completePieces(records, maxRecords))
-            files.push_back({instrumentGsiFileName(prefix, ++number), std::move(piece)});
+    std::size_t next = 1; // the first number of the alignment's files
+    const auto add = [&](const char* prefix, const std::vector<std::vector<std::string>>& pieces) {
+        for (std::size_t n = 0; n < pieces.size(); ++n)
+            files.push_back({instrumentGsiFileName(prefix, next + n), pieces[n]});
     };
-    if (alignment) {
-        add("ALN", instrumentAlignmentGsi(*alignment));
+    for (const Alignment* alignment : alignments) {
+        const auto horizontal = completePieces(instrumentAlignmentGsi(*alignment), maxRecords);
+        std::vector<std::vector<std::string>> vertical;
         if (alignment->profile && !alignment->profile->points.empty())
-            add("PRF", instrumentProfileGsi(*alignment->profile));
+            vertical = completePieces(instrumentProfileGsi(*alignment->profile), maxRecords);
+        add("ALN", horizontal);
+        add("PRF", vertical);
+        next += std::max(horizontal.size(), vertical.size());
     }
     if (sections)
         files.push_back({instrumentGsiFileName("CRS", 1), instrumentTemplateGsi(*sections)});

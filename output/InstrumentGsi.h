@@ -46,9 +46,10 @@ struct GsiFile {
 // "ALN00001.GSI" for ("ALN", 1): the instruments' 8.3 names.
 std::string instrumentGsiFileName(const char* prefix, std::size_t number);
 
-// Every instrument file of a conversion, named ALN00001.GSI, PRF00001.GSI, CRS00001.GSI upwards (the
-// pieces of a split file take the following numbers). `alignment` or `sections` may be null.
-std::vector<GsiFile> instrumentGsiFiles(const Alignment* alignment, const CrossSectionFile* sections,
-                                        std::size_t maxRecords);
+// Every instrument file of a conversion, named ALN00001.GSI, PRF00001.GSI, CRS00001.GSI upwards. The
+// horizontal and vertical files of one alignment share a number: alignment after alignment, each
+// taking as many numbers as its longer file has pieces. `sections` may be null.
+std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& alignments,
+                                        const CrossSectionFile* sections, std::size_t maxRecords);
 
 } // namespace velkor

@@ -310,7 +310,8 @@ std::vector<std::filesystem::path> stageResultFiles(const ConversionResult& resu
     std::vector<std::filesystem::path> obsolete;
     if (gsi.form == GsiForm::Instrument) {
         const auto instrumentFiles =
-            instrumentGsiFiles(result.hasAlignment ? &result.alignment : nullptr,
+            instrumentGsiFiles(result.hasAlignment ? std::vector<const Alignment*>{&result.alignment}
+                                                   : std::vector<const Alignment*>{},
                                result.crossSections ? &*result.crossSections : nullptr, gsi.maxRecords);
         if (!result.imported.workLines.text.empty())
             files.add(workFileCopyName(chosen), joinLines(cleanedWorkFile(result.imported.workLines.text)));

@@ -174,31 +174,32 @@ std::string standardCrossSectionsXml(const CrossSectionFile& file) {
     return xml;
 }
 
-std::string standardAlignmentXml(const Alignment& alignment, const CrossSectionFile* crossSections) {
+std::string standardAlignmentXml(const Alignment& alignment, const std::string& name,
+                                const CrossSectionFile* crossSections) {
     std::string xml;
     const double start = need(alignment.start.station, "eksen başlangıç istasyonu");
     const double length = need(alignment.end.station, "eksen bitiş istasyonu") - start;
-    line(xml, 2, "<Alignment" + attribute("name", alignment.name) + attribute("length", linear(length)) +
+    line(xml, 2, "<Alignment" + attribute("name", xmlEscape(name)) + attribute("length", linear(length)) +
                      attribute("staStart", linear(start)) + ">");
     line(xml, 3, "<CoordGeom>");
     for (const HorizontalElement& e : alignment.elements)
         writeElement(xml, e);
     line(xml, 3, "</CoordGeom>");
     if (alignment.profile)
-        xml += standardProfileXml(*alignment.profile, alignment.name);
+        xml += standardProfileXml(*alignment.profile, xmlEscape(name));
     if (crossSections)
         xml += standardCrossSectionsXml(*crossSections);
     line(xml, 2, "</Alignment>");
     return xml;
 }
 
-// Names the alignments keep: unique within the document, never empty; a blank slope label becomes
-// "Şev N" (N: its place among the slope-plan alignments), a repeated name gets " (2)", " (3)" ...
-std::vector<std::string> uniqueNames(const std::string& first, const std::vector<SlopePlanAlignment>& alignments) {
-    std::set<std::string> used{first};
+// Names the alignments keep: unique within the document, never empty; a blank name becomes "Eksen N"
+// (N its place in the list, from 1), a repeated one gets " (2)", " (3)" ...
+std::vector<std::string> uniqueNames(const std::vector<std::string>& wanted) {
+    std::set<std::string> used;
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < alignments.size(); ++i) {
-        const std::string base = alignments[i].name.empty() ? "\xDE" "ev " + std::to_string(i + 1) : alignments[i].name;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::string base = wanted[i].empty() ? "Eksen " + std::to_string(i + 1) : wanted[i];
         std::string name = base;
         for (int n = 2; !used.insert(name).second; ++n)
             name = base + " (" + std::to_string(n) + ")";
@@ -207,9 +208,9 @@ std::vector<std::string> uniqueNames(const std::string& first, const std::vector
     return names;
 }
 
-std::string standardSlopePlanXml(const std::vector<SlopePlanAlignment>& alignments, const std::string& firstName) {
+std::string standardSlopePlanXml(const std::vector<SlopePlanAlignment>& alignments,
+                                const std::vector<std::string>& names) {
     std::string xml;
-    const std::vector<std::string> names = uniqueNames(firstName, alignments);
     for (std::size_t k = 0; k < alignments.size(); ++k) {
         const SlopePlanAlignment& alignment = alignments[k];
         const std::string name = xmlEscape(names[k]);
@@ -287,14 +288,29 @@ DocumentStamp documentStamp() {
 
 void writeStandardDocument(const DocumentContent& content, const DocumentStamp& stamp, TextSink& sink) {
     std::string xml = head(stamp);
-    const std::string firstName = content.alignment ? content.alignment->name : std::string();
-    const bool slopePlan = content.slopePlan && !content.slopePlan->empty();
-    if (content.alignment || slopePlan) {
+    // Every alignment in the order written: the first, the further ones, the slope plan's.
+    std::vector<const Alignment*> alignments;
+    if (content.alignment)
+        alignments.push_back(content.alignment);
+    alignments.insert(alignments.end(), content.furtherAlignments.begin(), content.furtherAlignments.end());
+    std::vector<std::string> wanted;
+    for (const Alignment* alignment : alignments)
+        wanted.push_back(alignment->name);
+    // A slope line without a label is "Şev N", N its place among the slope plan's alignments.
+    if (content.slopePlan)
+        for (std::size_t i = 0; i < content.slopePlan->size(); ++i) {
+            const std::string& label = (*content.slopePlan)[i].name;
+            wanted.push_back(label.empty() ? "\xDE" "ev " + std::to_string(i + 1) : label);
+        }
+    const std::vector<std::string> names = uniqueNames(wanted);
+    if (!wanted.empty()) {
         line(xml, 1, "<Alignments name=\"Proje1\">");
-        if (content.alignment)
-            xml += standardAlignmentXml(*content.alignment, content.crossSections);
-        if (slopePlan)
-            xml += standardSlopePlanXml(*content.slopePlan, firstName);
+        for (std::size_t k = 0; k < alignments.size(); ++k)
+            xml += standardAlignmentXml(*alignments[k], names[k], k == 0 ? content.crossSections : nullptr);
+        if (content.slopePlan)
+            xml += standardSlopePlanXml(*content.slopePlan,
+                                        std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(alignments.size()),
+                                                                 names.end()));
         line(xml, 1, "</Alignments>");
     }
     sink.write(xml);

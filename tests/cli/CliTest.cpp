@@ -140,6 +140,46 @@ TEST(VelkorConvert, WritesTheStandardFormsWhenAskedAndSaysWhenTheyCannotHoldTheR
     EXPECT_FALSE(fs::exists(other / "r.xml"));
 }
 
+// Two alignments of a LandXML file from another design system.
+const char* const kTwoAlignments =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+    "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.1\" version=\"1.1\">\n"
+    "<Units><Metric linearUnit=\"meter\"/></Units>\n<Alignments>\n"
+    "<Alignment name=\"Kuzey yolu\" staStart=\"0\" length=\"100\"><CoordGeom>"
+    "<Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment>\n"
+    "<Alignment name=\"G\xfcney\" staStart=\"500\" length=\"50\"><CoordGeom>"
+    "<Line><Start>0 0</Start><End>0 50</End></Line></CoordGeom>"
+    "<Profile><ProfAlign name=\"p\"><PVI>500 10</PVI><PVI>550 11</PVI></ProfAlign></Profile></Alignment>\n"
+    "</Alignments></LandXML>\n";
+
+TEST(VelkorConvert, TurnsALandXmlDesignIntoInstrumentFiles) {
+    Folder folder;
+    test::writeBytes(folder / "design.xml", kTwoAlignments);
+    const RunResult all = convert({(folder / "design.xml").string()}, folder);
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(all.out, (folder / "ALN00001.GSI").string() + "\n" + (folder / "ALN00002.GSI").string() + "\n" +
+                           (folder / "PRF00002.GSI").string() + "\n");
+    EXPECT_THAT(fileBytes(folder / "ALN00002.GSI"),
+                HasSubstr("*11....+0000000000550000 71....+0000000000000EOP 72....+0000000000000NON 73....+0000000000000000 "
+                          "81..10+0000000000050000 82..10+0000000000000000 \r\n"));
+
+    Folder one;
+    test::writeBytes(one / "design.xml", kTwoAlignments);
+    const RunResult chosen = convert({(one / "design.xml").string(), "--alignment", "Güney", "--layout", "standard",
+                                      "-o", (one / "g.xml").string()},
+                                     one);
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, (one / "g.xml").string() + "\n" + (one / "ALN00001.GSI").string() + "\n" +
+                              (one / "PRF00001.GSI").string() + "\n");
+    EXPECT_THAT(fileBytes(one / "g.xml"), HasSubstr("<Alignment name=\"Güney\""));
+
+    const RunResult missing = convert({(one / "design.xml").string(), "--alignment", "Bat\xc4\xb1"}, one);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_THAT(missing.err, HasSubstr("Dosyada 'Batı' adlı eksen yok; olanlar: Kuzey yolu, Güney"));
+    const RunResult exact = convert({(one / "design.xml").string(), "--gsi", "exact"}, one);
+    EXPECT_EQ(exact.exitCode, 2);
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;

@@ -59,7 +59,7 @@ ProfilePoint profilePoint(ProfilePointKind kind, double station, double elevatio
 
 TEST(InstrumentGsi, LeftTurningSpiralPairCarriesNegativeParameters) {
     const Alignment road = leftSpiralPair();
-    const auto files = instrumentGsiFiles(&road, nullptr, 0);
+    const auto files = instrumentGsiFiles({&road}, nullptr, 0);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].name, "ALN00001.GSI");
     EXPECT_EQ(joinLines(files[0].records), golden("left_spiral_pair.ALN00001.GSI"));
@@ -67,14 +67,14 @@ TEST(InstrumentGsi, LeftTurningSpiralPairCarriesNegativeParameters) {
 
 TEST(InstrumentGsi, SplitFilesAreCompleteAlignments) {
     const Alignment road = leftSpiralPair();
-    const auto files = instrumentGsiFiles(&road, nullptr, 4);
+    const auto files = instrumentGsiFiles({&road}, nullptr, 4);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].name, "ALN00001.GSI");
     EXPECT_EQ(files[1].name, "ALN00002.GSI");
     EXPECT_EQ(joinLines(files[0].records), golden("left_spiral_pair_split.ALN00001.GSI"));
     EXPECT_EQ(joinLines(files[1].records), golden("left_spiral_pair_split.ALN00002.GSI"));
     // A limit the whole file fits in leaves it whole.
-    EXPECT_EQ(instrumentGsiFiles(&road, nullptr, 6).size(), 1u);
+    EXPECT_EQ(instrumentGsiFiles({&road}, nullptr, 6).size(), 1u);
 }
 
 // A crest curve (2 % in, -1 % out, L 20: parameter 20 / -0.03), a grade change without a curve, a
@@ -91,7 +91,7 @@ TEST(InstrumentGsi, ProfileParametersComeFromTheGrades) {
         profilePoint(ProfilePointKind::Point, 100, 101.1),
     };
     road.profile = profile;
-    const auto files = instrumentGsiFiles(&road, nullptr, 0);
+    const auto files = instrumentGsiFiles({&road}, nullptr, 0);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[1].name, "PRF00001.GSI");
     EXPECT_EQ(joinLines(files[1].records), golden("profile.PRF00001.GSI"));
@@ -104,7 +104,7 @@ TEST(InstrumentGsi, TemplatePointsAreNumberedBySectionAndSortedByOffset) {
     };
     file.sections.push_back({number(0), {point("A", 3.5, 100), point("B", -3.5, 100), point("C", 0, 100.07)}});
     file.sections.push_back({number(20), {point("D", -6, 99.85), point("E", 6, 99.85)}});
-    const auto files = instrumentGsiFiles(nullptr, &file, 0);
+    const auto files = instrumentGsiFiles({}, &file, 0);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].name, "CRS00001.GSI");
     EXPECT_EQ(joinLines(files[0].records), golden("two_sections.CRS00001.GSI"));
@@ -138,7 +138,7 @@ TEST(InstrumentGsi, RoadsTheFormatCannotHoldAreRefusedNamingTheElement) {
     {
         SCOPED_TRACE("a limit without room for an element");
         const Alignment road = leftSpiralPair();
-        EXPECT_THAT(messageOf([&] { instrumentGsiFiles(&road, nullptr, 2); }), HasSubstr("en az 3 kayıt"));
+        EXPECT_THAT(messageOf([&] { instrumentGsiFiles({&road}, nullptr, 2); }), HasSubstr("en az 3 kayıt"));
     }
 }
 

@@ -180,6 +180,22 @@ TEST(VelkorConvert, TurnsALandXmlDesignIntoInstrumentFiles) {
     EXPECT_EQ(exact.exitCode, 2);
 }
 
+TEST(VelkorConvert, TheExampleRoadThroughLandXmlGivesTheSameInstrumentFiles) {
+    if (!examplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder direct, back;
+    const RunResult first = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+                                     "-o", (direct / "road.xml").string(), "--layout", "standard", "--gsi", "instrument"},
+                                    direct);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const RunResult second = convert({(direct / "road.xml").string(), "-o", (back / "road.xml").string()}, back);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    for (const char* name : {"ALN00001.GSI", "PRF00001.GSI"}) {
+        EXPECT_FALSE(fileBytes(back / name).empty()) << name;
+        EXPECT_EQ(fileBytes(back / name), fileBytes(direct / name)) << name;
+    }
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;

@@ -84,13 +84,23 @@ struct Profile {
     std::vector<ProfilePoint> points;
 };
 
-// A road axis: its horizontal elements and, when there is one, its design profile.
+// Where the stations shown to people jump: at the continuous station `internal` the station shown
+// changes from `back` to `ahead` (metres).
+struct StationEquation {
+    double internal = 0;
+    double back = 0;
+    double ahead = 0;
+};
+
+// A road axis: its horizontal elements and, when there is one, its design profile. Element stations
+// are continuous; station equations, where a design has them, are kept beside.
 struct Alignment {
     std::string name = "1";
     AxisPoint start; // where the alignment starts
     AxisPoint end;   // where it ends
     std::vector<HorizontalElement> elements;
     std::optional<Profile> profile;
+    std::vector<StationEquation> stationEquations;
 };
 
 } // namespace velkor

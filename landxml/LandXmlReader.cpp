@@ -180,6 +180,17 @@ public:
         alignment.end = alignment.elements.back().end;
         if (const xmlNode* profile = designProfile(node))
             alignment.profile = readProfile(profile);
+        for (const xmlNode* equation : children(node, "StaEquation")) {
+            const double internal = numberAttribute(equation, "staInternal") * m_scale;
+            const double ahead = numberAttribute(equation, "staAhead") * m_scale;
+            const double back = attribute(equation, "staBack") ? numberAttribute(equation, "staBack") * m_scale : internal;
+            alignment.stationEquations.push_back({internal, back, ahead});
+        }
+        if (!alignment.stationEquations.empty())
+            m_warnings.push_back(attribute(node, "name").value_or("") + " ekseninin " +
+                                 std::to_string(alignment.stationEquations.size()) +
+                                 " istasyon denklemi var; GSI dosyalarında istasyonlar kesintisiz (iç istasyon), "
+                                 "denklemler yazılmadı.");
         return alignment;
     }
 

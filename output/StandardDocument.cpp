@@ -185,6 +185,10 @@ std::string standardAlignmentXml(const Alignment& alignment, const std::string& 
     for (const HorizontalElement& e : alignment.elements)
         writeElement(xml, e);
     line(xml, 3, "</CoordGeom>");
+    for (const StationEquation& equation : alignment.stationEquations)
+        line(xml, 3, "<StaEquation" + attribute("staAhead", linear(equation.ahead)) +
+                         attribute("staBack", linear(equation.back)) + attribute("staInternal", linear(equation.internal)) +
+                         "/>");
     if (alignment.profile)
         xml += standardProfileXml(*alignment.profile, xmlEscape(name));
     if (crossSections)

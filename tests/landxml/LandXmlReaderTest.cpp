@@ -79,6 +79,22 @@ TEST(LandXmlReader, ReportsABreakBetweenElements) {
     EXPECT_THAT(design.warnings[0], HasSubstr("0.250 m"));
 }
 
+TEST(LandXmlReader, KeepsStationEquationsAndSaysTheyAreNotInTheGsiFiles) {
+    const LandXmlDesign design = readLandXml(document(
+        "<Alignment name=\"S\" staStart=\"-20\" length=\"100\"><CoordGeom>"
+        "<Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom>"
+        "<StaEquation staInternal=\"30\" staBack=\"30\" staAhead=\"1000\"/></Alignment>",
+        "<Imperial linearUnit=\"foot\"/>"));
+    const Alignment& a = design.alignments[0];
+    EXPECT_DOUBLE_EQ(a.start.station.value, -20 * 0.3048);
+    EXPECT_EQ(a.elements[0].stationLabel, "-0+006.096");
+    ASSERT_EQ(a.stationEquations.size(), 1u);
+    EXPECT_DOUBLE_EQ(a.stationEquations[0].internal, 30 * 0.3048);
+    EXPECT_DOUBLE_EQ(a.stationEquations[0].ahead, 1000 * 0.3048);
+    ASSERT_EQ(design.warnings.size(), 1u);
+    EXPECT_THAT(design.warnings[0], HasSubstr("1 istasyon denklemi var"));
+}
+
 TEST(LandXmlReader, RefusesWhatItCannotReadWithTheLine) {
     test::TemporaryFolder temp;
     test::writeBytes(temp / "secret.txt", "GIZLI");

@@ -173,6 +173,7 @@ struct SaveSet::Staged : TextSink {
     explicit Staged(std::filesystem::path path) : destination(std::move(path)) {
         const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
         std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
+        const SignalsHeld held;
         fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
             throw fileError("Cannot create file", destination, errno);

@@ -31,6 +31,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace velkor {
 
 namespace {
@@ -223,7 +225,8 @@ void MainWindow::createView() {
     m_roadViews = new RoadViews(m_files, m_messages, m_converted);
     m_converted->addWidget(m_view);
     m_converted->addWidget(m_roadViews);
-    m_converted->setSizes({1, 1});
+    m_converted->setStretchFactor(0, 1);
+    m_converted->setStretchFactor(1, 1);
     m_pages->addWidget(m_background);
     m_pages->addWidget(m_converted);
     connect(m_roadViews, &RoadViews::partPicked, this, &MainWindow::showPart);
@@ -535,10 +538,13 @@ void MainWindow::showPart(FindingPart part, std::size_t index) {
                                       : std::nullopt;
     if (!range)
         return;
-    // The caret at the start keeps the start tag in sight.
+    // The caret at the start, and the part shown from near the top of the view.
+    const std::size_t begin = m_positions.utf8Position(m_document, range->begin);
     m_view->SendScintilla(QsciScintillaBase::SCI_SETSEL,
                           static_cast<unsigned long>(m_positions.utf8Position(m_document, range->end)),
-                          static_cast<long>(m_positions.utf8Position(m_document, range->begin)));
+                          static_cast<long>(begin));
+    const long line = m_view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(begin));
+    m_view->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, line - 2)));
 }
 
 void MainWindow::about() {

@@ -159,7 +159,8 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
     for (const fs::path* optional : {&arguments.crossSections, &arguments.terrain, &arguments.slopePlan})
         if (!optional->empty())
             inputs.push_back(*optional);
-    refuseInputsAsOutputs(inputs, output, folder);
+    refuseInputsAsOutputs(inputs, output, folder,
+                          arguments.plot.empty() ? std::vector<fs::path>{} : std::vector<fs::path>{arguments.plot});
     const FileLock lock = FileLock::forOutput(output);
 
     CommandLineHost host(arguments);

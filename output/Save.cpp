@@ -332,8 +332,10 @@ std::vector<std::filesystem::path> stageResultFiles(const ConversionResult& resu
 }
 
 void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& document,
-                           const WorkFolder& folder) {
-    std::vector<std::filesystem::path> outputs{document, workFileCopyName(document)};
+                           const WorkFolder& folder, const std::vector<std::filesystem::path>& moreOutputs) {
+    std::vector<std::filesystem::path> outputs = moreOutputs;
+    outputs.push_back(document);
+    outputs.push_back(workFileCopyName(document));
     for (const auto& file : folder.files())
         outputs.push_back(file);
     for (const char* prefix : {"aln_", "prf_"})

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <QPainter>
+#include <QtMath>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -78,7 +79,7 @@ void paintStationTicks(QPainter& painter, const Alignment& alignment, const Pict
         const HorizontalElement* e = elementAtStation(alignment, station);
         const AxisPose pose = poseAlong(*e, station - e->start.station.value);
         const QPointF at = transform.toPicture(pose.point.y, pose.point.x);
-        const double right = (pose.direction + 90) * M_PI / 180; // picture y runs down
+        const double right = qDegreesToRadians(pose.direction + 90); // picture y runs down
         const QPointF across(std::sin(right) * kTickLength, -std::cos(right) * kTickLength);
         painter.drawLine(at - across, at + across);
         painter.drawText(at + across * 1.4 + QPointF(2, 4), shortStation(station));

@@ -172,6 +172,15 @@ TEST(VelkorConvert, PlotDrawsThePlanAndProfileAsSvgOrPng) {
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_THAT(bad.err, HasSubstr("Resim yazılamadı"));
     EXPECT_FALSE(fs::exists(out));
+
+    // Nor is a picture drawn over an input.
+    test::writeBytes(folder / "v.cks", fileBytes(kExamples / "road-vertical.cks"));
+    const RunResult over = convert({(kExamples / "road-horizontal.cks").string(), (folder / "v.cks").string(), "-o",
+                                    out.string(), "--plot", (folder / "v.cks").string()},
+                                   folder);
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_THAT(over.err, HasSubstr("Girdi dosyasının üzerine yazılacaktı"));
+    EXPECT_EQ(fileBytes(folder / "v.cks"), fileBytes(kExamples / "road-vertical.cks"));
 }
 #endif
 

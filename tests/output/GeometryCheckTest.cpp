@@ -16,11 +16,11 @@ namespace {
 using test::TemporaryFolder;
 
 const Alignment& exampleAlignment() {
-    static const Alignment alignment = [] {
+    static const Alignment kExample = [] {
         const TemporaryFolder folder;
         return test::convertReports(test::exampleReports(), folder).result.alignment;
     }();
-    return alignment;
+    return kExample;
 }
 
 std::string allLines(const std::vector<GeometryFinding>& findings) {

@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 command=${1:-build}
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libqscintilla2-qt6-dev libgl-dev
-          libxml2-utils libxml2-dev nlohmann-json3-dev desktop-file-utils libcli11-dev qt6-translations-l10n)
+          libxml2-utils libxml2-dev nlohmann-json3-dev desktop-file-utils libcli11-dev qt6-translations-l10n
+          qt6-svg-dev)
 # cpack asks dpkg-shlibdeps (dpkg-dev) for the .deb's dependencies, after picking the programs out with file.
 if [ "$command" = package ]; then
     packages+=(dpkg-dev file)

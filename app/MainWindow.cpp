@@ -8,11 +8,13 @@
 #include "app/OutputForms.h"
 #include "app/Paths.h"
 #include "app/ReportDialog.h"
+#include "app/RoadViews.h"
 #include "app/SearchDialog.h"
 #include "app/SearchHistory.h"
 #include "common/Encoding.h"
 #include "common/Error.h"
 #include "common/Version.h"
+#include "output/DocumentPlaces.h"
 #include "output/Save.h"
 
 #include <QAction>
@@ -25,9 +27,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace velkor {
 
@@ -104,6 +109,7 @@ struct ConversionOutcome {
     std::string document;
     ViewPositionMap positions;
     std::optional<DocumentView::Loader> loader;
+    std::shared_ptr<const RoadPicture> picture;
 };
 
 // The view is filled in pieces, each turned into UTF-8 on the way.
@@ -215,9 +221,17 @@ void MainWindow::createMenus() {
 void MainWindow::createView() {
     m_pages = new QStackedWidget(this);
     m_background = new GradientBackground(m_pages);
-    m_view = new DocumentView(m_pages);
+    // The document on the left, the plan, profile and findings beside it.
+    m_converted = new QSplitter(Qt::Horizontal, m_pages);
+    m_view = new DocumentView(m_converted);
+    m_roadViews = new RoadViews(m_files, m_messages, m_converted);
+    m_converted->addWidget(m_view);
+    m_converted->addWidget(m_roadViews);
+    m_converted->setStretchFactor(0, 1);
+    m_converted->setStretchFactor(1, 1);
     m_pages->addWidget(m_background);
-    m_pages->addWidget(m_view);
+    m_pages->addWidget(m_converted);
+    connect(m_roadViews, &RoadViews::partPicked, this, &MainWindow::showPart);
     setCentralWidget(m_pages);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this] { m_popup->exec(QCursor::pos()); });
@@ -285,7 +299,8 @@ void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& op
     m_document.clear();
     m_result.reset();
     m_view->clearDocument();
-    m_pages->setCurrentWidget(m_view);
+    m_roadViews->setPicture(nullptr);
+    m_pages->setCurrentWidget(m_converted);
     m_view->setFocus();
     showProgress(QString::fromUtf8("Dönüştürülüyor"), -1);
 
@@ -299,6 +314,7 @@ void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& op
             ImportedReports imported = conversion.importReports(reports);
             CancellableSink sink(work);
             outcome->result = std::make_unique<ConversionResult>(conversion.convert(std::move(imported), options, sink));
+            outcome->picture = std::make_shared<const RoadPicture>(roadPicture(*outcome->result));
             outcome->result->terrain.reset(); // in the document now; its memory is better spent on the view
             outcome->document = std::move(sink.text());
 
@@ -322,6 +338,7 @@ void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& op
                 m_positions = std::move(outcome->positions);
                 m_result = std::move(outcome->result);
                 m_view->show(std::move(*outcome->loader));
+                m_roadViews->setPicture(outcome->picture);
                 conversionEnded(nullptr);
             } else {
                 conversionEnded(error);
@@ -359,6 +376,7 @@ void MainWindow::backToIdle() {
     m_positions = {};
     m_result.reset();
     m_view->clearDocument();
+    m_roadViews->setPicture(nullptr);
     m_pages->setCurrentWidget(m_background);
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setState(State::Idle);
@@ -514,6 +532,24 @@ void MainWindow::searchView(bool backward) {
     m_view->SendScintilla(QsciScintillaBase::SCI_SETSEL,
                           static_cast<unsigned long>(m_positions.utf8Position(m_document, anchor)),
                           static_cast<long>(m_positions.utf8Position(m_document, s.caret)));
+}
+
+void MainWindow::showPart(FindingPart part, std::size_t index) {
+    if (!m_result)
+        return;
+    const std::optional<DocumentRange> range =
+        part == FindingPart::Element ? elementRange(m_document, index)
+        : m_result->alignment.profile ? profilePointRange(m_document, *m_result->alignment.profile, index)
+                                      : std::nullopt;
+    if (!range)
+        return;
+    // The caret at the start, and the part shown from near the top of the view.
+    const std::size_t begin = m_positions.utf8Position(m_document, range->begin);
+    m_view->SendScintilla(QsciScintillaBase::SCI_SETSEL,
+                          static_cast<unsigned long>(m_positions.utf8Position(m_document, range->end)),
+                          static_cast<long>(begin));
+    const long line = m_view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(begin));
+    m_view->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, line - 2)));
 }
 
 void MainWindow::about() {

@@ -4,6 +4,7 @@
 #include "app/FileChooser.h"
 #include "app/TextSearch.h"
 #include "app/ViewText.h"
+#include "common/GeometryCheck.h"
 #include "common/WorkFolder.h"
 #include "output/Conversion.h"
 
@@ -19,6 +20,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressDialog;
+class QSplitter;
 class QStackedWidget;
 
 namespace velkor {
@@ -28,6 +30,7 @@ class GradientBackground;
 class MessageSink;
 class OutputForms;
 class ReportDialog;
+class RoadViews;
 class SlopePlanDialog;
 class TerrainDialog;
 
@@ -55,6 +58,8 @@ public:
     // The document as converted (Windows-1254); the view shows it as UTF-8.
     const std::string& document() const { return m_document; }
     const SearchState& searchState() const { return m_search; }
+    DocumentView* documentView() const { return m_view; }
+    RoadViews* roadViews() const { return m_roadViews; }
 
 protected:
     bool event(QEvent* event) override;
@@ -77,6 +82,8 @@ private:
     void search();
     void searchAgain(bool backward);
     void searchView(bool backward);
+    // Selects the document's text of a part picked in the plan, the profile or the findings.
+    void showPart(FindingPart part, std::size_t index);
     void about();
     void showProgress(const QString& text, int percent);
     void hideProgress();
@@ -105,7 +112,9 @@ private:
     OutputForms* m_forms;
     QStackedWidget* m_pages;
     GradientBackground* m_background;
+    QSplitter* m_converted;
     DocumentView* m_view;
+    RoadViews* m_roadViews;
     QLabel* m_statusPanels[3];
     QProgressDialog* m_progress = nullptr;
     ReportDialog* m_reportDialog;

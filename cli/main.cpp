@@ -3,6 +3,7 @@
 
 #include "common/Error.h"
 #include "common/FileLock.h"
+#include "common/GeometryCheck.h"
 #include "common/SignalCleanup.h"
 #include "common/TextFile.h"
 #include "common/Version.h"
@@ -16,6 +17,13 @@
 #endif
 
 #include <CLI/CLI.hpp>
+
+#ifdef VELKOR_PLOT
+#include "views/PictureFile.h"
+#include "views/RoadPainter.h"
+
+#include <QGuiApplication>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -46,6 +54,8 @@ struct Arguments {
     std::string gsi = "exact";
     std::size_t gsiMaxRecords = 0;
     std::vector<std::string> alignmentNames; // of a LandXML input, UTF-8
+    bool check = false;
+    fs::path plot;
 };
 
 // Text from input files may hold control bytes; they are shown escaped, never sent to the terminal.
@@ -116,6 +126,7 @@ public:
         std::error_code error;
         const fs::path system = fs::temp_directory_path(error);
         std::string pattern = ((error ? fs::path("/tmp") : system) / "velkor-XXXXXX").string();
+        const SignalsHeld held; // until the folder is registered for removal
         if (!mkdtemp(pattern.data()))
             throw Error("Geçici klasör oluşturulamadı: " + pattern + " (" + std::strerror(errno) + ")");
         m_path = pattern;
@@ -134,6 +145,24 @@ private:
     std::optional<RemoveOnSignal> m_removeOnSignal;
 };
 
+#ifdef VELKOR_PLOT
+// The plan above the profile, as SVG (or PNG for another name), drawn on Qt's offscreen platform.
+void writePlot(const ConversionResult& result, const fs::path& path) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's note that it makes its own runtime folder is nothing the user has to act on.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+            qt_message_output(type, context, message);
+    });
+    int argc = 1;
+    char name[] = "velkor-convert";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication application(argc, argv);
+    const RoadPicture picture = roadPicture(result);
+    savePicture(path, QSize(1200, 900), [&](QPainter& painter, const QRectF& area) { paintRoad(painter, picture, area); });
+}
+#endif
+
 int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkFiles) {
     const ReportPaths reports = assignReports(arguments.inputs);
     const fs::path output =
@@ -142,7 +171,8 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
     for (const fs::path* optional : {&arguments.crossSections, &arguments.terrain, &arguments.slopePlan})
         if (!optional->empty())
             inputs.push_back(*optional);
-    refuseInputsAsOutputs(inputs, output, folder);
+    refuseInputsAsOutputs(inputs, output, folder,
+                          arguments.plot.empty() ? std::vector<fs::path>{} : std::vector<fs::path>{arguments.plot});
     const FileLock lock = FileLock::forOutput(output);
 
     CommandLineHost host(arguments);
@@ -158,6 +188,11 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
     gsi.maxRecords = arguments.gsiMaxRecords;
     const ConversionResult result =
         conversion.convert(conversion.importReports(reports), options, files.document(output));
+#ifdef VELKOR_PLOT
+    // Drawn before the result is committed: a picture that cannot be written leaves an earlier result whole.
+    if (!arguments.plot.empty())
+        writePlot(result, arguments.plot);
+#endif
     const auto obsolete = stageResultFiles(result, output, files, gsi);
     const auto written = files.commit(obsolete);
     host.clearProgress();
@@ -167,6 +202,11 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
         folder.removeGsiFiles();
     for (const fs::path& path : written)
         std::cout << path.string() << '\n';
+    if (!arguments.plot.empty())
+        std::cout << arguments.plot.string() << '\n';
+    if (arguments.check)
+        for (const GeometryFinding& finding : checkGeometry(result.alignment))
+            std::cout << findingLine(finding) << '\n';
     return EXIT_SUCCESS;
 }
 
@@ -217,6 +257,10 @@ int convertLandXml(const Arguments& arguments, const WorkFolder& folder) {
         std::cerr << "velkor-convert: uyarı: " << printable(warning) << "\n";
     for (const fs::path& path : written)
         std::cout << path.string() << '\n';
+    if (arguments.check)
+        for (const Alignment* alignment : alignments)
+            for (const GeometryFinding& finding : checkGeometry(*alignment))
+                std::cout << findingLine(finding) << '\n';
     return EXIT_SUCCESS;
 }
 #endif
@@ -306,6 +350,14 @@ int main(int argc, char** argv) {
                    "use DIR for the work files and leave them there, GSI files before splitting included\n"
                    "(default: a new private temporary folder, removed afterwards)")
         ->type_name("DIR");
+    app.add_flag("--check", arguments.check,
+                 "check the alignment's geometry and print each finding after the written files, one per line\n"
+                 "beginning with \"kontrol: \" (findings do not change the exit code)");
+#ifdef VELKOR_PLOT
+    app.add_option("--plot", arguments.plot,
+                   "draw the plan above the profile into FILE: SVG for a name ending in .svg, PNG otherwise")
+        ->type_name("FILE");
+#endif
     app.set_version_flag("--version", std::string("velkor-convert ") + kVersion, "show the version and exit");
     app.set_help_flag("-h,--help", "show this help and exit");
     try {
@@ -316,8 +368,8 @@ int main(int argc, char** argv) {
         std::cerr << "velkor-convert: " << error.what() << "\nRun velkor-convert --help to see the options.\n";
         return 2;
     }
-    for (const char* name : {"--output", "--temp", "--cross-sections", "--terrain", "--slope-plan"})
-        if (app.count(name) > 0 && app.get_option(name)->as<std::string>().empty()) {
+    for (const char* name : {"--output", "--temp", "--cross-sections", "--terrain", "--slope-plan", "--plot"})
+        if (app.get_option_no_throw(name) && app.count(name) > 0 && app.get_option(name)->as<std::string>().empty()) {
             std::cerr << "velkor-convert: option " << name << " needs a file name\n";
             return 2;
         }

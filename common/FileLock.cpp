@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,11 +42,18 @@ FileLock FileLock::forOutput(const std::filesystem::path& output) {
     // A lock file removed by the run that held it may be replaced by a new one: take the lock again
     // until the file locked is the one under the name.
     for (;;) {
+        // A stop between making the lock file and registering it would leave the file behind; the
+        // signals wait, except while another run is waited for (its lock file is not ours to remove).
+        std::optional<SignalsHeld> signalsHeld(std::in_place);
         const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             throw lockError(lockFile, errno);
         try {
-            lockWaiting(fd, output);
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                signalsHeld.reset();
+                lockWaiting(fd, output);
+                signalsHeld.emplace();
+            }
         } catch (...) {
             ::close(fd);
             throw;

@@ -52,6 +52,16 @@ void removeAll(int signal) {
 
 } // namespace
 
+SignalsHeld::SignalsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stops, &m_before);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &m_before, nullptr); }
+
 RemoveOnSignal::RemoveOnSignal(const std::filesystem::path& path, Kind kind) {
     const std::string text = path.string();
     if (text.size() >= kPathRoom)

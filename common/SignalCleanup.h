@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <signal.h>
+
 namespace velkor {
 
 // Files and folders that must not outlive a run stopped by SIGINT or SIGTERM. While an object of this
@@ -19,6 +21,19 @@ public:
 
 private:
     int m_slot = -1;
+};
+
+// Holds SIGINT and SIGTERM back while it lives; one that comes meanwhile is handled when it ends. Making
+// a file or folder and registering it for removal happen under one, so a stop never falls between.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_before;
 };
 
 // On SIGINT or SIGTERM: removes every registered path and ends the process with 128 + the signal's

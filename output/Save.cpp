@@ -174,6 +174,7 @@ struct SaveSet::Staged : TextSink {
     explicit Staged(std::filesystem::path path) : destination(std::move(path)) {
         const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
         std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
+        const SignalsHeld held;
         fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
             throw fileError("Cannot create file", destination, errno);
@@ -344,8 +345,10 @@ std::vector<std::filesystem::path> stageResultFiles(const ConversionResult& resu
 }
 
 void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& document,
-                           const WorkFolder& folder) {
-    std::vector<std::filesystem::path> outputs{document, workFileCopyName(document)};
+                           const WorkFolder& folder, const std::vector<std::filesystem::path>& moreOutputs) {
+    std::vector<std::filesystem::path> outputs = moreOutputs;
+    outputs.push_back(document);
+    outputs.push_back(workFileCopyName(document));
     for (const auto& file : folder.files())
         outputs.push_back(file);
     for (const char* prefix : {"ALN", "PRF", "CRS"})

@@ -66,9 +66,10 @@ std::vector<std::filesystem::path> stageResultFiles(const ConversionResult& resu
 std::filesystem::path workFileCopyName(const std::filesystem::path& chosen);
 
 // Refuses, before anything is written, a run or a save that would write over one of its inputs: the
-// document, its work-file copy, a GSI part beside it, or a work file. Throws Error naming both files.
+// document, its work-file copy, a GSI part beside it, a work file, or one of `moreOutputs` (a picture).
+// Throws Error naming both files.
 void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& document,
-                           const WorkFolder& folder);
+                           const WorkFolder& folder, const std::vector<std::filesystem::path>& moreOutputs = {});
 
 // Saves a result whose document is held in memory: document, work-file copy and GSI parts, all or
 // nothing. Then removes the GSI files from the work folder unless `keepGsiFiles`. Returns the paths

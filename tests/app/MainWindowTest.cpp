@@ -6,6 +6,8 @@
 #include "app/MainWindow.h"
 #include "app/OutputForms.h"
 #include "app/ReportDialog.h"
+#include "app/RoadViews.h"
+#include "common/AlignmentGeometry.h"
 #include "app/SearchDialog.h"
 #include "common/Encoding.h"
 
@@ -17,6 +19,8 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -184,7 +188,10 @@ TEST_F(MainWindowTest, AConversionShowsTheDocumentAndSwitchesTheMenus) {
     ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
     EXPECT_THAT(enabledItems(), ElementsAre(false, true, true, false, true, true));
     EXPECT_TRUE(view()->isVisible());
-    EXPECT_EQ(view()->size(), m_window.centralWidget()->size());
+    // The document fills the window's height; the plan, profile and findings are beside it.
+    EXPECT_EQ(view()->height(), m_window.centralWidget()->height());
+    EXPECT_TRUE(m_window.roadViews()->isVisible());
+    EXPECT_EQ(m_window.roadViews()->y(), view()->y());
     EXPECT_THAT(m_window.document(), ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
     EXPECT_THAT(m_window.document(), HasSubstr("<Profile"));
     EXPECT_EQ(view()->text().toStdString(), cp1254ToUtf8(m_window.document()));
@@ -192,6 +199,41 @@ TEST_F(MainWindowTest, AConversionShowsTheDocumentAndSwitchesTheMenus) {
     EXPECT_EQ(m_window.windowTitle(), "straight_h.xml - NetCAD > XML");
     EXPECT_TRUE(fs::exists(workFile("aln.gsi")));
     EXPECT_TRUE(fs::exists(workFile("tmp.gec")));
+}
+
+TEST_F(MainWindowTest, APickInThePlanProfileOrFindingsSelectsItsXml) {
+    // The example road with its end 10 cm further on: the last line gets two findings.
+    std::string report = test::fileBytes(fs::path(VELKOR_EXAMPLES) / "road-horizontal.cks");
+    const std::string end = "\xb3PS\xb3   1+060.000";
+    report.replace(report.find(end), end.size(), "\xb3PS\xb3   1+060.100");
+    const QString horizontal = m_out.filePath(QStringLiteral("road.cks"));
+    test::writeBytes(horizontal.toStdString(), report);
+    convert({horizontal, kExample + "road-vertical.cks"});
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    RoadViews* views = m_window.roadViews();
+    ASSERT_NE(views->picture(), nullptr);
+    const Alignment& road = views->picture()->alignment;
+    const auto selected = [this] { return view()->selectedText().toStdString(); };
+
+    views->setCurrentWidget(views->plan());
+    views->plan()->fit();
+    const GridPoint onCurve = poseAlong(road.elements[5], 30).point;
+    QTest::mouseClick(views->plan(), Qt::LeftButton, {},
+                      views->plan()->transform().toPicture(onCurve.y, onCurve.x).toPoint());
+    EXPECT_THAT(selected(), ::testing::StartsWith("<Curve "));
+    EXPECT_THAT(selected(), HasSubstr("staStart=\"0550.000 \""));
+    EXPECT_THAT(selected(), ::testing::EndsWith("</Curve>"));
+
+    views->setCurrentWidget(views->profile());
+    views->profile()->fit();
+    QTest::mouseClick(views->profile(), Qt::LeftButton, {},
+                      views->profile()->transform().toPicture(560, 815.32).toPoint());
+    EXPECT_EQ(selected(), "<ParaCurve length=\"140.000\" desc=\"4666.700\">0560.000 815.320</ParaCurve>");
+
+    views->setCurrentWidget(views->findings());
+    ASSERT_EQ(views->findings()->count(), 2);
+    views->findings()->setCurrentRow(1);
+    EXPECT_THAT(selected(), ::testing::HasSubstr("staStart=\"0660.000 \""));
 }
 
 TEST_F(MainWindowTest, TheSaveDialogProposesTheReportNameWithXmlAndKeepsFolderNames) {

@@ -20,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const fs::path kExamples = VELKOR_EXAMPLES;
@@ -195,6 +197,77 @@ TEST(VelkorConvert, TheExampleRoadThroughLandXmlGivesTheSameInstrumentFiles) {
         EXPECT_EQ(fileBytes(back / name), fileBytes(direct / name)) << name;
     }
 }
+// The example road with its end station moved 10 cm on: the last line is 10 cm shorter than its stations
+// say (399.9996 m between its points), and its computed end runs 10 cm past the road's end point.
+TEST(VelkorConvert, CheckPrintsEachFindingAfterTheWrittenFilesAndStillSucceeds) {
+    if (!examplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    std::string report = fileBytes(kExamples / "road-horizontal.cks");
+    const std::string end = "\xb3PS\xb3   1+060.000";
+    ASSERT_NE(report.find(end), std::string::npos);
+    report.replace(report.find(end), end.size(), "\xb3PS\xb3   1+060.100");
+    test::writeBytes(folder / "road.cks", report);
+    const fs::path out = folder / "road.xml";
+    const RunResult run = convert({(folder / "road.cks").string(), "--check", "-o", out.string()}, folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, out.string() + "\n" + (folder / "road.gec").string() + "\n" +
+                           (folder / "aln_1road.gsi").string() + "\n" +
+                           "kontrol: 0+660.000 Doğru 7: uzunluk ile istasyon farkı, -0.100 m, tolerans 0.002 m\n"
+                           "kontrol: 1+060.100 Doğru 7: hesaplanan bitiş ile sonraki başlangıç, 0.100 m, "
+                           "tolerans 0.002 m (hata)\n");
+
+    // The clean example: nothing after the files.
+    const RunResult clean = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+                                     "--check", "-o", out.string()},
+                                    folder);
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_THAT(clean.out, Not(HasSubstr("kontrol:")));
+}
+
+#ifdef VELKOR_PLOT
+TEST(VelkorConvert, PlotDrawsThePlanAndProfileAsSvgOrPng) {
+    if (!examplesPresent())
+        GTEST_SKIP() << "no example road in " << kExamples;
+    Folder folder;
+    const fs::path out = folder / "road.xml";
+    const std::vector<std::string> reports = {(kExamples / "road-horizontal.cks").string(),
+                                              (kExamples / "road-vertical.cks").string(), "-o", out.string()};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), reports.begin(), reports.end());
+        return more;
+    };
+    const RunResult svg = convert(with({"--plot", (folder / "road.svg").string()}), folder);
+    EXPECT_EQ(svg.exitCode, 0) << svg.err;
+    EXPECT_THAT(svg.out, EndsWith("prf_1road.gsi\n" + (folder / "road.svg").string() + "\n"));
+    const std::string picture = fileBytes(folder / "road.svg");
+    EXPECT_THAT(picture, HasSubstr("<svg"));
+    // Lines, curves and spirals each in their colour.
+    for (const char* colour : {"#1f5fbf", "#d03030", "#20a040"})
+        EXPECT_THAT(picture, HasSubstr(std::string("stroke=\"") + colour + "\"")) << colour;
+
+    const RunResult png = convert(with({"--plot", (folder / "road.png").string()}), folder);
+    EXPECT_EQ(png.exitCode, 0) << png.err;
+    EXPECT_THAT(fileBytes(folder / "road.png"), StartsWith("\x89PNG\r\n\x1a\n"));
+
+    // A picture that cannot be written stops the run before the result is put in place.
+    fs::remove(out);
+    const RunResult bad = convert(with({"--plot", (folder / "missing" / "road.svg").string()}), folder);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_THAT(bad.err, HasSubstr("Resim yazılamadı"));
+    EXPECT_FALSE(fs::exists(out));
+
+    // Nor is a picture drawn over an input.
+    test::writeBytes(folder / "v.cks", fileBytes(kExamples / "road-vertical.cks"));
+    const RunResult over = convert({(kExamples / "road-horizontal.cks").string(), (folder / "v.cks").string(), "-o",
+                                    out.string(), "--plot", (folder / "v.cks").string()},
+                                   folder);
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_THAT(over.err, HasSubstr("Girdi dosyasının üzerine yazılacaktı"));
+    EXPECT_EQ(fileBytes(folder / "v.cks"), fileBytes(kExamples / "road-vertical.cks"));
+}
+#endif
 
 struct UsageCase {
     const char* name;

@@ -1,0 +1,105 @@
+#include "app/PictureView.h"
+
+#include "app/ApplicationMessages.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace velkor {
+
+namespace {
+constexpr double kDragStart = 4; // pixels a press moves before it is a drag
+}
+
+PictureView::PictureView(FileChooser& files, MessageSink& messages, QWidget* parent)
+    : QWidget(parent), m_files(files), m_messages(messages) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(200, 150);
+}
+
+void PictureView::fit() {
+    m_transform = PictureTransform::fitting(extent(), QRectF(rect()), exaggeration());
+    m_fitted = true;
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintPicture(painter, m_transform, QRectF(rect()));
+}
+
+void PictureView::resizeEvent(QResizeEvent*) {
+    if (m_fitted)
+        fit();
+}
+
+void PictureView::wheelEvent(QWheelEvent* event) {
+    m_transform.zoom(std::pow(1.0015, event->angleDelta().y()), event->position());
+    m_fitted = false;
+    update();
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressedAt = event->position();
+        m_dragged = false;
+    }
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressedAt)
+        return;
+    const QPointF moved = event->position() - *m_pressedAt;
+    if (!m_dragged && std::hypot(moved.x(), moved.y()) < kDragStart)
+        return;
+    m_dragged = true;
+    m_transform.pan(moved);
+    m_pressedAt = event->position();
+    m_fitted = false;
+    update();
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pressedAt)
+        return;
+    if (!m_dragged)
+        clicked(event->position());
+    m_pressedAt.reset();
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F || event->key() == Qt::Key_Home)
+        fit();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void PictureView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(QString::fromUtf8("Resmi kaydet..."), this, &PictureView::save);
+    menu.addAction(QString::fromUtf8("Tümünü göster (F)"), this, &PictureView::fit);
+    menu.exec(event->globalPos());
+}
+
+void PictureView::save() {
+    FileRequest request;
+    request.title = QString::fromUtf8("Resmi kaydet");
+    request.filter = QStringLiteral("PNG (*.png);;SVG (*.svg)");
+    request.defaultSuffix = QStringLiteral("png");
+    const QString name = m_files.saveFile(this, request);
+    if (name.isEmpty())
+        return;
+    const PictureTransform shown = m_transform;
+    runGuarded(m_messages, this, [&] {
+        savePicture(name.toStdString(), size(),
+                    [&](QPainter& painter, const QRectF& area) { paintPicture(painter, shown, area); });
+    });
+}
+
+} // namespace velkor

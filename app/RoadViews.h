@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/PictureView.h"
+#include "views/RoadPainter.h"
+#include "views/RoadPicture.h"
+
+#include <QTabWidget>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+class QListWidget;
+
+namespace velkor {
+
+// The alignment seen from above; a click on an element selects it.
+class PlanView : public PictureView {
+    Q_OBJECT
+public:
+    PlanView(FileChooser& files, MessageSink& messages, QWidget* parent = nullptr);
+    void setPicture(std::shared_ptr<const RoadPicture> picture);
+    void select(std::optional<std::size_t> element);
+
+signals:
+    void elementClicked(std::size_t element);
+
+protected:
+    QRectF extent() const override;
+    void paintPicture(QPainter& painter, const PictureTransform& transform, const QRectF& area) const override;
+    void clicked(const QPointF& at) override;
+
+private:
+    std::shared_ptr<const RoadPicture> m_picture;
+    std::optional<std::size_t> m_selected;
+};
+
+// The design profile, elevations exaggerated; a click near a point selects it.
+class ProfileView : public PictureView {
+    Q_OBJECT
+public:
+    ProfileView(FileChooser& files, MessageSink& messages, QWidget* parent = nullptr);
+    void setPicture(std::shared_ptr<const RoadPicture> picture);
+    void select(std::optional<std::size_t> point);
+
+signals:
+    void pointClicked(std::size_t point);
+
+protected:
+    QRectF extent() const override;
+    double exaggeration() const override { return kProfileExaggeration; }
+    void paintPicture(QPainter& painter, const PictureTransform& transform, const QRectF& area) const override;
+    void clicked(const QPointF& at) override;
+
+private:
+    const Profile& profile() const;
+    std::shared_ptr<const RoadPicture> m_picture;
+    std::optional<std::size_t> m_selected;
+};
+
+// The plan, the profile and the geometry check's findings as tabs ("Plan", "Profil", "Kontrol").
+// Whatever the user picks in them is asked for in the document.
+class RoadViews : public QTabWidget {
+    Q_OBJECT
+public:
+    RoadViews(FileChooser& files, MessageSink& messages, QWidget* parent = nullptr);
+    // Shows `picture`; nothing: empty views.
+    void setPicture(std::shared_ptr<const RoadPicture> picture);
+
+    PlanView* plan() const { return m_plan; }
+    ProfileView* profile() const { return m_profile; }
+    QListWidget* findings() const { return m_findings; }
+    const RoadPicture* picture() const { return m_picture.get(); }
+
+signals:
+    void partPicked(FindingPart part, std::size_t index);
+
+private:
+    PlanView* m_plan;
+    ProfileView* m_profile;
+    QListWidget* m_findings;
+    std::shared_ptr<const RoadPicture> m_picture;
+};
+
+} // namespace velkor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "views/PictureTransform.h"
+#include "views/RoadPicture.h"
+
+#include <cstddef>
+#include <optional>
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+namespace velkor {
+
+// Colours of the element kinds in the plan.
+QColor elementColour(ElementKind kind);
+
+// The plan's extent (u easting, v northing): the alignment's, or without one the terrain points' and
+// slope lines'; an empty rectangle when there is nothing to draw.
+QRectF planExtent(const RoadPicture& picture);
+
+// The profile's extent (u station, v elevation); empty without profile points.
+QRectF profileExtent(const Profile& profile);
+
+// How many times elevations are drawn larger than stations in the profile.
+inline constexpr double kProfileExaggeration = 10.0;
+
+// The plan: terrain points, slope lines, the elements coloured by kind (the selected one thicker),
+// station ticks every 100 m with labels, start and end marked. `area` is the picture's rectangle.
+void paintPlan(QPainter& painter, const RoadPicture& picture, const PictureTransform& transform, const QRectF& area,
+               std::optional<std::size_t> selectedElement = std::nullopt);
+
+// The profile: grade lines between the intersection points with their grades, the vertical curves,
+// and the points (the selected one larger).
+void paintProfile(QPainter& painter, const Profile& profile, const PictureTransform& transform, const QRectF& area,
+                  std::optional<std::size_t> selectedPoint = std::nullopt);
+
+// The element whose axis passes within `reach` picture units of `at`; the nearest one.
+std::optional<std::size_t> elementAt(const Alignment& alignment, const PictureTransform& transform, const QPointF& at,
+                                     double reach);
+
+// The profile point nearest `at` in station, when the picture point is within `reach` of it.
+std::optional<std::size_t> profilePointAt(const Profile& profile, const PictureTransform& transform, const QPointF& at,
+                                          double reach);
+
+// The whole picture for a file: the plan above the profile, each fitted to its half of `area`
+// (the profile's part left out without one). A note when there is nothing to draw.
+void paintRoad(QPainter& painter, const RoadPicture& picture, const QRectF& area);
+
+} // namespace velkor

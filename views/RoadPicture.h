@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/Alignment.h"
+#include "common/GeometryCheck.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace velkor {
+
+struct ConversionResult;
+
+// At most this many terrain points are drawn; a larger model is thinned evenly.
+inline constexpr std::size_t kTerrainPointsDrawn = 20000;
+
+// What the plan and profile views draw: the alignment with its profile, the terrain model's points
+// (thinned), the slope plan's alignments and the geometry check's findings.
+struct RoadPicture {
+    Alignment alignment;
+    std::vector<GridPoint> terrain;
+    std::vector<std::vector<GridPoint>> slopeLines;
+    std::vector<GeometryFinding> findings;
+};
+
+// The picture of a conversion's result; an alignment-less result gives an empty picture.
+RoadPicture roadPicture(const ConversionResult& result, std::size_t terrainLimit = kTerrainPointsDrawn);
+
+// The axis of one element as points about every `step` metres, ends included.
+std::vector<GridPoint> elementPoints(const HorizontalElement& element, double step = 2.0);
+
+} // namespace velkor

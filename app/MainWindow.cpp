@@ -6,6 +6,10 @@
 #include "app/GradientBackground.h"
 #include "app/MessageSink.h"
 #include "app/OutputForms.h"
+#ifdef VELKOR_LANDXML
+#include "landxml/LandXmlConversion.h"
+#include "landxml/LandXmlReader.h"
+#endif
 #include "app/Paths.h"
 #include "app/ReportDialog.h"
 #include "app/RoadViews.h"
@@ -21,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -37,6 +42,16 @@
 namespace velkor {
 
 namespace {
+
+#ifdef VELKOR_LANDXML
+// True for a readable file that starts like a LandXML document.
+bool isLandXmlFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return looksLikeLandXml(file.read(4096).toStdString());
+}
+#endif
 
 QAction* menuItem(QMenu* menu, const QIcon& icon, const char* name, const char* caption) {
     QAction* item = menu->addAction(icon, QString::fromUtf8(caption));
@@ -286,6 +301,14 @@ void MainWindow::firstActivation() {
 void MainWindow::openReports(const QStringList& reports) {
     if (m_state != State::Idle)
         return;
+#ifdef VELKOR_LANDXML
+    // A road design in LandXML from another system opens without the report dialog.
+    if (reports.size() == 1 && isLandXmlFile(reports.front())) {
+        const std::filesystem::path design = toPath(reports.front());
+        convert([design](BackgroundWork&, TextSink& sink) { return convertLandXmlFile(design, sink); });
+        return;
+    }
+#endif
     m_reportDialog->prefill(reports);
     if (m_reportDialog->exec() != QDialog::Accepted)
         return;
@@ -295,6 +318,17 @@ void MainWindow::openReports(const QStringList& reports) {
 }
 
 void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& options) {
+    convert([this, reports, options](BackgroundWork& work, TextSink& sink) {
+        WindowHost host(
+            work, [this] { return chooseCrossSections(); }, [this] { return chooseDrawing(*m_terrainDialog); },
+            [this] { return chooseDrawing(*m_slopePlanDialog); });
+        Conversion conversion(m_folder, host);
+        ImportedReports imported = conversion.importReports(reports);
+        return conversion.convert(std::move(imported), options, sink);
+    });
+}
+
+void MainWindow::convert(std::function<ConversionResult(BackgroundWork&, TextSink&)> produce) {
     setState(State::Converting);
     m_document.clear();
     m_result.reset();
@@ -306,14 +340,9 @@ void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& op
 
     auto outcome = std::make_shared<ConversionOutcome>();
     m_work.start(
-        [this, reports, options, outcome](BackgroundWork& work) {
-            WindowHost host(
-                work, [this] { return chooseCrossSections(); }, [this] { return chooseDrawing(*m_terrainDialog); },
-                [this] { return chooseDrawing(*m_slopePlanDialog); });
-            Conversion conversion(m_folder, host);
-            ImportedReports imported = conversion.importReports(reports);
+        [produce, outcome, this](BackgroundWork& work) {
             CancellableSink sink(work);
-            outcome->result = std::make_unique<ConversionResult>(conversion.convert(std::move(imported), options, sink));
+            outcome->result = std::make_unique<ConversionResult>(produce(work, sink));
             outcome->picture = std::make_shared<const RoadPicture>(roadPicture(*outcome->result));
             outcome->result->terrain.reset(); // in the document now; its memory is better spent on the view
             outcome->document = std::move(sink.text());
@@ -447,7 +476,9 @@ void MainWindow::save() {
     refuseInputsAsOutputs(m_result->inputs, path, m_folder);
     setState(State::Saving);
     showProgress(QStringLiteral("Kaydediliyor"), -1);
-    const GsiOptions gsi = m_forms->gsi();
+    GsiOptions gsi = m_forms->gsi();
+    if (m_result->landXmlInput)
+        gsi.form = GsiForm::Instrument; // a design from another system has no NetCAD parts
     m_work.start([this, path, gsi](BackgroundWork&) { saveResults(m_document, *m_result, path, m_folder, false, gsi); },
                  [this](std::exception_ptr error) {
                      hideProgress();

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,8 @@ private:
     void setState(State state);
 
     void convert(const ReportPaths& reports, const ConversionOptions& options);
+    // Runs `produce` in the worker, then shows its document and pictures.
+    void convert(std::function<ConversionResult(BackgroundWork&, TextSink&)> produce);
     void conversionEnded(std::exception_ptr error);
     void backToIdle();
     void save();

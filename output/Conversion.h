@@ -51,6 +51,8 @@ struct ConversionResult {
     ImportedReports imported;
     bool hasAlignment = false; // the work file had a horizontal section
     Alignment alignment;
+    std::vector<Alignment> furtherAlignments; // a LandXML design's other alignments
+    bool landXmlInput = false;                // a LandXML design: its GSI files are instrument files
     std::optional<CrossSectionFile> crossSections;
     std::optional<TerrainModel> terrain;
     std::optional<std::vector<SlopePlanAlignment>> slopePlan;

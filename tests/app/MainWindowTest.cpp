@@ -293,6 +293,29 @@ TEST_F(MainWindowTest, TheStandardFormsChosenInTheMenuAreUsedAndRemembered) {
     action("exactGsi")->trigger();
 }
 
+TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrumentFiles) {
+    const fs::path folder = m_out.path().toStdString();
+    test::writeBytes(folder / "design.xml",
+                     "<?xml version=\"1.0\"?><LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">"
+                     "<Units><Metric linearUnit=\"meter\"/></Units><Alignments>"
+                     "<Alignment name=\"A\" staStart=\"0\" length=\"100\"><CoordGeom>"
+                     "<Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment>"
+                     "<Alignment name=\"B\" staStart=\"0\" length=\"50\"><CoordGeom>"
+                     "<Line><Start>0 0</Start><End>0 50</End></Line></CoordGeom></Alignment>"
+                     "</Alignments></LandXML>");
+    m_window.openReports({QString::fromStdString((folder / "design.xml").string())});
+    m_window.waitUntilIdle();
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    EXPECT_NE(m_window.document().find("<Alignment name=\"B\""), std::string::npos);
+    m_files.saveAnswers = {QString::fromStdString((folder / "design.velkor.xml").string())};
+    action("save")->trigger();
+    m_window.waitUntilIdle();
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    EXPECT_EQ(m_files.saveRequests[0].fileName, QString::fromStdString((folder / "design.velkor.xml").string()));
+    for (const char* name : {"design.velkor.xml", "ALN00001.GSI", "ALN00002.GSI"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+}
+
 TEST_F(MainWindowTest, SavingOverAnEarlierResultAsksAndRemovesItsExtraParts) {
     convert({fixture("straight_h.cks")});
     const fs::path folder = m_out.path().toStdString();

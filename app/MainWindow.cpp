@@ -43,16 +43,6 @@ namespace velkor {
 
 namespace {
 
-#ifdef VELKOR_LANDXML
-// True for a readable file that starts like a LandXML document.
-bool isLandXmlFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return looksLikeLandXml(file.read(4096).toStdString());
-}
-#endif
-
 QAction* menuItem(QMenu* menu, const QIcon& icon, const char* name, const char* caption) {
     QAction* item = menu->addAction(icon, QString::fromUtf8(caption));
     item->setObjectName(QString::fromUtf8(name));
@@ -304,14 +294,19 @@ void MainWindow::openReports(const QStringList& reports) {
 #ifdef VELKOR_LANDXML
     // A road design in LandXML from another system opens without the report dialog.
     if (reports.size() == 1 && isLandXmlFile(reports.front())) {
-        const std::filesystem::path design = toPath(reports.front());
-        convert([design](BackgroundWork&, TextSink& sink) { return convertLandXmlFile(design, sink); });
+        openDesign(reports.front());
         return;
     }
 #endif
     m_reportDialog->prefill(reports);
     if (m_reportDialog->exec() != QDialog::Accepted)
         return;
+#ifdef VELKOR_LANDXML
+    if (!m_reportDialog->design().isEmpty()) {
+        openDesign(m_reportDialog->design());
+        return;
+    }
+#endif
     ConversionOptions options = m_reportDialog->options();
     options.layout = m_forms->layout();
     convert(m_reportDialog->reports(), options);
@@ -327,6 +322,13 @@ void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& op
         return conversion.convert(std::move(imported), options, sink);
     });
 }
+
+#ifdef VELKOR_LANDXML
+void MainWindow::openDesign(const QString& file) {
+    const std::filesystem::path design = toPath(file);
+    convert([design](BackgroundWork&, TextSink& sink) { return convertLandXmlFile(design, sink); });
+}
+#endif
 
 void MainWindow::convert(std::function<ConversionResult(BackgroundWork&, TextSink&)> produce) {
     setState(State::Converting);

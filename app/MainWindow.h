@@ -77,6 +77,8 @@ private:
     void setState(State state);
 
     void convert(const ReportPaths& reports, const ConversionOptions& options);
+    // Opens a LandXML design: its standard document, its views; saving writes instrument files.
+    void openDesign(const QString& file);
     // Runs `produce` in the worker, then shows its document and pictures.
     void convert(std::function<ConversionResult(BackgroundWork&, TextSink&)> produce);
     void conversionEnded(std::exception_ptr error);

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#ifdef VELKOR_LANDXML
+#include "landxml/LandXmlReader.h"
+#endif
+
 namespace velkor {
 
 std::filesystem::path toPath(const QString& name) {
@@ -10,6 +14,16 @@ std::filesystem::path toPath(const QString& name) {
 
 QString fromPath(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+bool isLandXmlFile(const QString& path) {
+#ifdef VELKOR_LANDXML
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && looksLikeLandXml(file.read(4096).toStdString());
+#else
+    (void)path;
+    return false;
+#endif
 }
 
 } // namespace velkor

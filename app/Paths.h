@@ -10,4 +10,8 @@ namespace velkor {
 std::filesystem::path toPath(const QString& name);
 QString fromPath(const std::filesystem::path& path);
 
+// True for a readable file that starts like a LandXML document (always false in a build without
+// LandXML input).
+bool isLandXmlFile(const QString& path);
+
 } // namespace velkor

@@ -113,6 +113,7 @@ void ReportDialog::showEvent(QShowEvent* event) {
 }
 
 void ReportDialog::clearFields() {
+    m_design.clear();
     m_horizontal.clear();
     m_vertical.clear();
     m_horizontalField->clear();
@@ -122,6 +123,12 @@ void ReportDialog::clearFields() {
 
 void ReportDialog::acceptFile(const QString& path) {
     runGuarded(m_messages, this, [&] {
+        // A LandXML design needs no second file: it is taken at once.
+        if (isLandXmlFile(path)) {
+            m_design = path;
+            accept();
+            return;
+        }
         switch (classifyReport(toPath(path))) {
         case ReportKind::Horizontal:
             m_horizontalField->setText(path);
@@ -154,7 +161,8 @@ ConversionOptions ReportDialog::options() const {
 void ReportDialog::chooseReport(const char* title) {
     FileRequest request;
     request.title = QString::fromUtf8(title);
-    request.filter = QStringLiteral("CKS (*.cks)");
+    // A road design in LandXML from another system can be picked here too.
+    request.filter = QStringLiteral("CKS (*.cks);;LandXML (*.xml)");
     request.folder = m_startFolder;
     request.defaultSuffix = QStringLiteral("cks");
     const QString path = m_files.openFile(this, request);

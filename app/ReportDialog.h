@@ -31,6 +31,8 @@ public:
     void prefill(const QStringList& paths) { m_prefill = paths; }
 
     ReportPaths reports() const;
+    // The LandXML design chosen instead of reports; empty when reports were chosen.
+    const QString& design() const { return m_design; }
     ConversionOptions options() const;
 
 protected:
@@ -53,6 +55,7 @@ private:
     QCheckBox* m_terrain;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    QString m_design;
     QString m_horizontal;
     QString m_vertical;
     QString m_startFolder; // folder of the last accepted horizontal report

@@ -316,6 +316,17 @@ TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrume
         EXPECT_TRUE(fs::exists(folder / name)) << name;
 }
 
+TEST_F(MainWindowTest, ALandXmlDesignPickedInTheReportDialogOpensAtOnce) {
+    const fs::path folder = m_out.path().toStdString();
+    test::writeBytes(folder / "d.xml",
+                     "<?xml version=\"1.0\"?><LandXML><Alignments><Alignment name=\"Tek\" staStart=\"0\" length=\"9\">"
+                     "<CoordGeom><Line><Start>0 0</Start><End>9 0</End></Line></CoordGeom></Alignment>"
+                     "</Alignments></LandXML>");
+    convert({QString::fromStdString((folder / "d.xml").string())});
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    EXPECT_NE(m_window.document().find("<Alignment name=\"Tek\""), std::string::npos);
+}
+
 TEST_F(MainWindowTest, SavingOverAnEarlierResultAsksAndRemovesItsExtraParts) {
     convert({fixture("straight_h.cks")});
     const fs::path folder = m_out.path().toStdString();

@@ -122,7 +122,7 @@ TEST_F(ReportDialogTest, EitherButtonDeliversEitherReport) {
     ASSERT_EQ(m_files.openRequests.size(), 2u);
     EXPECT_EQ(m_files.openRequests[0].title.toStdString(), "DÜŞEY CKS");
     EXPECT_EQ(m_files.openRequests[1].title.toStdString(), "YATAY CKS");
-    EXPECT_EQ(m_files.openRequests[0].filter, "CKS (*.cks)");
+    EXPECT_EQ(m_files.openRequests[0].filter, "CKS (*.cks);;LandXML (*.xml)");
     EXPECT_TRUE(m_files.openRequests[0].fileName.isEmpty());
     EXPECT_EQ(m_files.openRequests[1].folder, QStringLiteral(VELKOR_APP_FIXTURES))
         << "the m_dialog starts in the folder of the last accepted horizontal report";

@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -21,6 +22,10 @@ constexpr double kBreak = 0.001; // metres between an element's end and the next
 
 // Entities outside the document are never fetched or read from disk.
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+
+// libxml2's own messages (an encoding it cannot convert, for one) are not printed: the error that
+// stops the reading says what went wrong.
+void quiet(void*, const char*, ...) {}
 
 struct XmlDocument {
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc{nullptr, &xmlFreeDoc};
@@ -393,6 +398,7 @@ LandXmlDesign readLandXml(const std::string& bytes) {
         return true;
     }();
     (void)loaderSet;
+    xmlSetGenericErrorFunc(nullptr, quiet); // per thread in libxml2
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
     if (!context)
         throw Error("LandXML okunamadı: bellek yetmedi.");
@@ -403,7 +409,8 @@ LandXmlDesign readLandXml(const std::string& bytes) {
         const xmlError* error = xmlCtxtGetLastError(context.get());
         std::string message = error && error->message ? error->message : "bozuk XML";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-            message.pop_back(); // libxml2 ends its messages with a line break
+            message.pop_back(); // libxml2 ends its messages with a line break, and may break them
+        std::replace(message.begin(), message.end(), '\n', ' ');
         Error e("LandXML okunamadı: " + message);
         if (error && error->line > 0)
             e.setLine(static_cast<std::size_t>(error->line));

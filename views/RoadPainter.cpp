@@ -70,19 +70,34 @@ const HorizontalElement* elementAtStation(const Alignment& alignment, double sta
     return alignment.elements.empty() ? nullptr : &alignment.elements.back();
 }
 
+// Labels stay apart when zoomed out: every 100 m, or 200, 500, 1000 m ... so that neighbouring labels
+// are at least this far apart on the picture.
+constexpr double kLabelGap = 70.0; // picture units
+
+double labelSpacing(double scale) {
+    for (double spacing = kTickSpacing;; spacing *= 10)
+        for (double step : {1.0, 2.0, 5.0})
+            if (spacing * step * scale >= kLabelGap || spacing * step > 1e9)
+                return spacing * step;
+}
+
 void paintStationTicks(QPainter& painter, const Alignment& alignment, const PictureTransform& transform) {
     const double first = alignment.elements.front().start.station.value;
     const double last = alignment.end.station.value;
+    const double labelled = labelSpacing(transform.scale());
+    // Ticks as close as labels when even the 100 m ticks would crowd together.
+    const double spacing = kTickSpacing * transform.scale() >= kLabelGap / 10 ? kTickSpacing : labelled;
     painter.setPen(QPen(Qt::black, 1));
-    for (double station = std::ceil(first / kTickSpacing) * kTickSpacing; station <= last + 1e-9;
-         station += kTickSpacing) {
+    for (double station = std::ceil(first / spacing) * spacing; station <= last + 1e-9; station += spacing) {
         const HorizontalElement* e = elementAtStation(alignment, station);
         const AxisPose pose = poseAlong(*e, station - e->start.station.value);
         const QPointF at = transform.toPicture(pose.point.y, pose.point.x);
         const double right = qDegreesToRadians(pose.direction + 90); // picture y runs down
         const QPointF across(std::sin(right) * kTickLength, -std::cos(right) * kTickLength);
         painter.drawLine(at - across, at + across);
-        painter.drawText(at + across * 1.4 + QPointF(2, 4), shortStation(station));
+        const double fromLabel = std::fmod(std::fabs(station), labelled);
+        if (fromLabel < 1e-6 || labelled - fromLabel < 1e-6)
+            painter.drawText(at + across * 1.4 + QPointF(2, 4), shortStation(station));
     }
 }
 

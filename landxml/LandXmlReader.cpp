@@ -393,11 +393,11 @@ bool looksLikeLandXml(const std::string& bytes) {
 }
 
 LandXmlDesign readLandXml(const std::string& bytes) {
-    static const bool loaderSet = [] {
+    static const bool kLoaderSet = [] {
         xmlSetExternalEntityLoader(refuseExternalEntity);
         return true;
     }();
-    (void)loaderSet;
+    (void)kLoaderSet;
     xmlSetGenericErrorFunc(nullptr, quiet); // per thread in libxml2
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
     if (!context)

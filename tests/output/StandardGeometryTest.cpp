@@ -38,18 +38,18 @@ struct WrittenElement {
 };
 
 std::vector<WrittenElement> writtenElements(const std::string& document) {
-    static const std::regex open("^\\t*<(Line|Curve|Spiral) (.*)>$");
-    static const std::regex attribute("(\\w+)=\"([^\"]*)\"");
-    static const std::regex point("^\\t*<(Start|End|Center|PI)>(\\S+) (\\S+)</\\w+>$");
+    static const std::regex kOpen("^\\t*<(Line|Curve|Spiral) (.*)>$");
+    static const std::regex kAttribute("(\\w+)=\"([^\"]*)\"");
+    static const std::regex kPoint("^\\t*<(Start|End|Center|PI)>(\\S+) (\\S+)</\\w+>$");
     std::vector<WrittenElement> elements;
     std::smatch m;
     for (const std::string& line : splitLines(document)) {
-        if (std::regex_match(line, m, open)) {
+        if (std::regex_match(line, m, kOpen)) {
             elements.push_back({m[1], {}, {}});
             const std::string attributes = m[2];
-            for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute), end; a != end; ++a)
+            for (std::sregex_iterator a(attributes.begin(), attributes.end(), kAttribute), end; a != end; ++a)
                 elements.back().attributes[(*a)[1]] = (*a)[2];
-        } else if (std::regex_match(line, m, point) && !elements.empty()) {
+        } else if (std::regex_match(line, m, kPoint) && !elements.empty()) {
             elements.back().points[m[1]] = {std::stod(m[2]), std::stod(m[3])};
         }
     }

@@ -34,12 +34,13 @@ private:
     std::filesystem::path m_path;
 };
 
-// Shared data (schemas, real files of other systems) lives beside the repository. Without it a test is
-// skipped, saying why; in CI (CI set) it fails instead.
-#define VELKOR_SKIP_WITHOUT_SHARED_DATA(reason)                                                              \
+// Data a test needs from outside the test itself: shared data beside the repository (schemas, real files
+// of other systems), the example road, a locale. Without it a test is skipped, saying why; in CI (CI set)
+// it fails instead.
+#define VELKOR_SKIP_WITHOUT_DATA(reason)                                                              \
     do {                                                                                                    \
         if (std::getenv("CI"))                                                                              \
-            FAIL() << (reason) << " (CI is set: shared data must be there)";                                 \
+            FAIL() << (reason) << " (CI is set: it must be there)";                                 \
         GTEST_SKIP() << (reason);                                                                           \
     } while (false)
 

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
+#include <clocale>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,10 +45,12 @@ struct RunResult {
     std::string err;
 };
 
-// Runs velkor-convert with `arguments` and TMPDIR set to `tmpdir`; stderr is not a terminal.
-RunResult convert(const std::vector<std::string>& arguments, const Folder& folder, const fs::path& tmpdir = {}) {
-    std::string command = "TMPDIR=" + shellQuoted((tmpdir.empty() ? folder.path() : tmpdir).string()) + " " +
-                          shellQuoted(VELKOR_CONVERT);
+// Runs velkor-convert with `arguments`, TMPDIR set to `tmpdir` and the variable assignments `environment`
+// ("NAME=value ..."); stderr is not a terminal.
+RunResult convert(const std::vector<std::string>& arguments, const Folder& folder, const fs::path& tmpdir = {},
+                  const std::string& environment = {}) {
+    std::string command = environment + " TMPDIR=" + shellQuoted((tmpdir.empty() ? folder.path() : tmpdir).string()) +
+                          " " + shellQuoted(VELKOR_CONVERT);
     for (const auto& argument : arguments)
         command += " " + shellQuoted(argument);
     command += " >" + shellQuoted((folder / "stdout").string()) + " 2>" + shellQuoted((folder / "stderr").string());
@@ -64,7 +68,7 @@ bool examplesPresent() {
 
 TEST(VelkorConvert, ConvertsTheExampleRoadAndNamesWhatItWrote) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const fs::path tmpdir = folder / "tmpdir";
     fs::create_directory(tmpdir);
@@ -84,7 +88,7 @@ TEST(VelkorConvert, ConvertsTheExampleRoadAndNamesWhatItWrote) {
 
 TEST(VelkorConvert, AcceptsTheReportsInEitherOrderAndLeavesWorkFilesInTheGivenFolder) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const fs::path work = folder / "work";
     const RunResult run = convert({"--temp", work.string(), (kExamples / "road-vertical.cks").string(),
@@ -100,7 +104,7 @@ TEST(VelkorConvert, AcceptsTheReportsInEitherOrderAndLeavesWorkFilesInTheGivenFo
 
 TEST(VelkorConvert, JoinsCrossSectionsGivenOnTheCommandLine) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     test::writeBytes(folder / "road.kse", "1 0 100.000 EKS\r\n0 -3.5 1.2 SA1\r\n0 3.5 1.25 SA1\r\n");
     const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o", (folder / "road.xml").string(),
@@ -108,6 +112,39 @@ TEST(VelkorConvert, JoinsCrossSectionsGivenOnTheCommandLine) {
                             folder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(fileBytes(folder / "road.xml"), HasSubstr("\t\t\t<CrossSects>\r\n\t\t\t\t<CrossSect sta=\"100.000\">"));
+}
+
+// Numbers are read and written the same in every locale: the whole example road converted under a
+// Turkish and a German locale (decimal comma, dotless i) gives the bytes it gives under C.
+TEST(VelkorConvert, WritesTheSameBytesInEveryLocale) {
+    if (!examplesPresent())
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
+    const auto outputs = [](const std::string& locale) {
+        Folder folder;
+        const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+                                       "--cross-sections", (kExamples / "cross-sections.kse").string(), "--terrain",
+                                       (kExamples / "terrain.ncz").string(), "--slope-plan",
+                                       (kExamples / "slope-plan.ncz").string(), "-o", (folder / "road.xml").string()},
+                                      folder, {}, "LC_ALL=" + locale);
+        EXPECT_EQ(run.exitCode, 0) << locale << ": " << run.err;
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            if (entry.path().filename() != "stdout" && entry.path().filename() != "stderr")
+                files[entry.path().filename().string()] = fileBytes(entry.path());
+        return files;
+    };
+    const auto inC = outputs("C");
+    ASSERT_EQ(inC.size(), 4U); // the document, the work-file copy, the alignment and the profile GSI
+    for (const char* locale : {"tr_TR.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const char* saved = std::setlocale(LC_ALL, nullptr);
+        const std::string restore = saved ? saved : "C";
+        const bool installed = std::setlocale(LC_ALL, locale) != nullptr;
+        std::setlocale(LC_ALL, restore.c_str());
+        if (!installed)
+            VELKOR_SKIP_WITHOUT_DATA(std::string("locale ") + locale + " is not installed");
+        EXPECT_EQ(outputs(locale), inC);
+    }
 }
 
 struct UsageCase {
@@ -141,7 +178,7 @@ TEST(VelkorConvert, AnswersHelpVersionAndWrongUse) {
 
 TEST(VelkorConvert, ReportsABadNumberWithTheInputAndFails) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     std::string report = fileBytes(kExamples / "road-horizontal.cks");
     const auto at = report.find("498355.372");
@@ -166,7 +203,7 @@ TEST(VelkorConvert, RefusesAFileThatIsNeitherReport) {
 
 TEST(VelkorConvert, NeedsTheHorizontalReport) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const RunResult run = convert({(kExamples / "road-vertical.cks").string(), "-o", (folder / "v.xml").string()}, folder);
     EXPECT_EQ(run.exitCode, 1);
@@ -176,7 +213,7 @@ TEST(VelkorConvert, NeedsTheHorizontalReport) {
 
 TEST(VelkorConvert, FailsWhenTheDocumentCannotBeWritten) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o",
                              (folder / "missing" / "road.xml").string()},

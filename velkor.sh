@@ -7,6 +7,9 @@
 #                        (build-fuzz/, clang)
 #   ./velkor.sh build    only builds
 #   ./velkor.sh package  also makes a Release build in build-package/ and the .deb from it
+#   ./velkor.sh windows  cross-builds the core and velkor-convert.exe for Windows (MinGW-w64) in
+#                        build-windows/, runs the core tests and the example conversion under Wine and
+#                        compares its files with the Linux ones byte for byte
 set -euo pipefail
 cd "$(dirname "$0")"
 command=${1:-build}
@@ -18,6 +21,9 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libqscint
 # cpack asks dpkg-shlibdeps (dpkg-dev) for the .deb's dependencies, after picking the programs out with file.
 if [ "$command" = package ]; then
     packages+=(dpkg-dev file)
+fi
+if [ "$command" = windows ]; then
+    packages+=(g++-mingw-w64-x86-64-posix wine64 googletest)
 fi
 # The fuzz targets need clang and its libFuzzer.
 if [ "$command" = ci ]; then
@@ -63,8 +69,7 @@ run_tests() { # build folder
 run_sanitized_tests() {
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_SANITIZE=ON >/dev/null
     cmake --build build-sanitize
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan-suppressions.txt run_tests build-sanitize
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tests build-sanitize
 }
 
 # Each fuzz target for 60 seconds from the examples and the fixtures; a crash fails and is kept in
@@ -84,6 +89,26 @@ run_fuzz_smoke() {
             { tail -50 "build-fuzz/$target.log" >&2; echo "$target found a crash: $findings" >&2; return 1; }
         grep -E "stat::number_of_executed_units" "build-fuzz/$target.log" || true
     done
+}
+
+# The Windows command line: core tests and the example road under Wine, its files compared with Linux's.
+run_windows() {
+    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_GUI=OFF \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+    cmake --build build-windows
+    export WINEPREFIX=$(pwd)/build-windows/wine WINEDEBUG=-all
+    ctest --test-dir build-windows --output-on-failure -j2
+    local system
+    for system in linux windows; do
+        rm -rf "build-windows/example-$system" && mkdir -p "build-windows/example-$system"
+        local convert=./build/velkor-convert
+        [ $system = windows ] && convert="wine build-windows/velkor-convert.exe"
+        $convert examples/road-horizontal.cks examples/road-vertical.cks --cross-sections examples/cross-sections.kse \
+            --terrain examples/terrain.ncz --slope-plan examples/slope-plan.ncz -o "build-windows/example-$system/road.xml" \
+            >/dev/null
+    done
+    diff -r build-windows/example-linux build-windows/example-windows
+    echo "The Windows conversion of the example road is byte-identical: $(ls build-windows/example-windows | tr '\n' ' ')"
 }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_BENCH=ON >/dev/null
@@ -112,5 +137,6 @@ case "$command" in
         (cd build-package && cpack >/dev/null)
         echo "Package: $(ls "$(pwd)"/build-package/velkor_*.deb)"
         ;;
-    *) echo "usage: $0 [build|demo|test|ci|package]" >&2; exit 2 ;;
+    windows) run_windows ;;
+    *) echo "usage: $0 [build|demo|test|ci|package|windows]" >&2; exit 2 ;;
 esac

@@ -104,7 +104,7 @@ public:
         std::error_code error;
         const fs::path system = fs::temp_directory_path(error);
         std::string pattern = ((error ? fs::path("/tmp") : system) / "velkor-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!createUniqueFolder(pattern))
             throw Error("Geçici klasör oluşturulamadı: " + pattern + " (" + std::strerror(errno) + ")");
         m_path = pattern;
         m_removeOnSignal.emplace(m_path, RemoveOnSignal::Kind::WorkFolder);

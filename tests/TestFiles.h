@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WorkFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,7 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "velkor-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!createUniqueFolder(pattern))
             throw std::runtime_error("cannot create " + pattern);
         m_path = pattern;
     }

@@ -2,18 +2,33 @@
 # Installs what VELKOR needs (Debian 12, as root), builds it, and then
 #   ./velkor.sh demo     converts the example road in examples/ into out/
 #   ./velkor.sh test     runs every test
+#   ./velkor.sh ci       what CI runs: the tests, the tests again with AddressSanitizer and
+#                        UndefinedBehaviorSanitizer (build-sanitize/), and each fuzz target for 60 s
+#                        (build-fuzz/, clang)
 #   ./velkor.sh build    only builds
 #   ./velkor.sh package  also makes a Release build in build-package/ and the .deb from it
+#   ./velkor.sh windows  cross-builds the core and velkor-convert.exe for Windows (MinGW-w64) in
+#                        build-windows/, runs the core tests and the example conversion under Wine and
+#                        compares its files with the Linux ones byte for byte
 set -euo pipefail
 cd "$(dirname "$0")"
 command=${1:-build}
+# Two compile jobs: the machines this runs on have two cores.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libqscintilla2-qt6-dev libgl-dev
           libxml2-utils libxml2-dev nlohmann-json3-dev desktop-file-utils libcli11-dev qt6-translations-l10n
-          qt6-svg-dev)
+          qt6-svg-dev libbenchmark-dev locales)
 # cpack asks dpkg-shlibdeps (dpkg-dev) for the .deb's dependencies, after picking the programs out with file.
 if [ "$command" = package ]; then
     packages+=(dpkg-dev file)
+fi
+if [ "$command" = windows ]; then
+    packages+=(g++-mingw-w64-x86-64-posix wine64 googletest)
+fi
+# The fuzz targets need clang and its libFuzzer.
+if [ "$command" = ci ]; then
+    packages+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +43,76 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The locale test converts under a Turkish and a German locale; as root they are generated when missing.
+ensure_locales() {
+    local wanted=(tr_TR de_DE) generate=0
+    for l in "${wanted[@]}"; do
+        locale -a | grep -qix "$l.utf8" && continue
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "locale $l.UTF-8 is missing (run as root to generate it)" >&2
+            return
+        fi
+        sed -i "s/^# *\($l\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+        grep -qx "$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" >>/etc/locale.gen
+        generate=1
+    done
+    if [ $generate -eq 1 ]; then
+        locale-gen >/dev/null
+    fi
+}
+
+run_tests() { # build folder
+    ensure_locales
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j2
+}
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails.
+run_sanitized_tests() {
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_SANITIZE=ON >/dev/null
+    cmake --build build-sanitize
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tests build-sanitize
+}
+
+# Each fuzz target for 60 seconds from the examples and the fixtures; a crash fails and is kept in
+# build-fuzz/findings/TARGET/.
+run_fuzz_smoke() {
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_FUZZ=ON \
+        -DVELKOR_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+    local targets=(fuzz_drawing fuzz_cross_sections fuzz_horizontal_report fuzz_vertical_report fuzz_conversion) target
+    cmake --build build-fuzz --target "${targets[@]}"
+    for target in "${targets[@]}"; do
+        local corpus=build-fuzz/corpus/$target findings=build-fuzz/findings/$target
+        rm -rf "$corpus" && mkdir -p "$corpus" "$findings"
+        fuzz/seeds.sh "$target" "$corpus"
+        echo "$target: 60 s"
+        "build-fuzz/fuzz/$target" "$corpus" -max_total_time=60 -max_len=20000 -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$findings/" -print_final_stats=1 2>"build-fuzz/$target.log" ||
+            { tail -50 "build-fuzz/$target.log" >&2; echo "$target found a crash: $findings" >&2; return 1; }
+        grep -E "stat::number_of_executed_units" "build-fuzz/$target.log" || true
+    done
+}
+
+# The Windows command line: core tests and the example road under Wine, its files compared with Linux's.
+run_windows() {
+    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_GUI=OFF \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+    cmake --build build-windows
+    export WINEPREFIX=$(pwd)/build-windows/wine WINEDEBUG=-all
+    ctest --test-dir build-windows --output-on-failure -j2
+    local system
+    for system in linux windows; do
+        rm -rf "build-windows/example-$system" && mkdir -p "build-windows/example-$system"
+        local convert=./build/velkor-convert
+        [ $system = windows ] && convert="wine build-windows/velkor-convert.exe"
+        $convert examples/road-horizontal.cks examples/road-vertical.cks --cross-sections examples/cross-sections.kse \
+            --terrain examples/terrain.ncz --slope-plan examples/slope-plan.ncz -o "build-windows/example-$system/road.xml" \
+            >/dev/null
+    done
+    diff -r build-windows/example-linux build-windows/example-windows
+    echo "The Windows conversion of the example road is byte-identical: $(ls build-windows/example-windows | tr '\n' ' ')"
+}
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_BENCH=ON >/dev/null
 cmake --build build
 
 case "$command" in
@@ -39,9 +123,11 @@ case "$command" in
             --slope-plan examples/slope-plan.ncz -o out/road.xml
         echo "Outputs are in $(pwd)/out"
         ;;
-    test)
-        export QT_QPA_PLATFORM=offscreen
-        ctest --test-dir build --output-on-failure -j2
+    test) run_tests build ;;
+    ci)
+        run_tests build
+        run_sanitized_tests
+        run_fuzz_smoke
         ;;
     build) ;;
     package)
@@ -52,5 +138,6 @@ case "$command" in
         (cd build-package && cpack >/dev/null)
         echo "Package: $(ls "$(pwd)"/build-package/velkor_*.deb)"
         ;;
-    *) echo "usage: $0 [build|demo|test|package]" >&2; exit 2 ;;
+    windows) run_windows ;;
+    *) echo "usage: $0 [build|demo|test|ci|package|windows]" >&2; exit 2 ;;
 esac

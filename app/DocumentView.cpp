@@ -7,26 +7,24 @@
 
 #include <new>
 
-namespace velkor {
-
-// Scintilla's loader interface (ILoader): a document filled without a view, in any thread. Scintilla
-// implements it; its type must not be local to this file, or the compiler may take the pure functions
-// for the only ones there are.
+// Scintilla's loader interface: a document filled without a view, in any thread. QScintilla does not
+// install Scintilla's ILexer.h, so the class is declared here exactly as there (global namespace, same
+// name and members): the object Scintilla hands out is then of this very type, and calls through it
+// are well-defined (the undefined-behaviour sanitizer checks the dynamic type of each call).
 // NOLINTBEGIN(readability-identifier-naming): Scintilla's own names
-class ScintillaLoader {
+class ILoader {
 public:
     virtual int Release() = 0;
     virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
     virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~ScintillaLoader() = default;
 };
 // NOLINTEND(readability-identifier-naming)
 
+namespace velkor {
+
 namespace {
 
-ScintillaLoader* loaderOf(void* loader) { return static_cast<ScintillaLoader*>(loader); }
+ILoader* loaderOf(void* loader) { return static_cast<ILoader*>(loader); }
 
 // Courier New, or the system's fixed-pitch font where it is missing. The view takes font sizes in
 // points: a character height in pixels at 96 dots per inch.

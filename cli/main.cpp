@@ -127,7 +127,7 @@ public:
         const fs::path system = fs::temp_directory_path(error);
         std::string pattern = ((error ? fs::path("/tmp") : system) / "velkor-XXXXXX").string();
         const SignalsHeld held; // until the folder is registered for removal
-        if (!mkdtemp(pattern.data()))
+        if (!createUniqueFolder(pattern))
             throw Error("Geçici klasör oluşturulamadı: " + pattern + " (" + std::strerror(errno) + ")");
         m_path = pattern;
         m_removeOnSignal.emplace(m_path, RemoveOnSignal::Kind::WorkFolder);

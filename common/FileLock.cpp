@@ -7,10 +7,18 @@
 #include <iostream>
 #include <optional>
 
+#ifdef _WIN32
+#include <chrono>
+#include <fcntl.h>
+#include <io.h>
+#include <thread>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace velkor {
 
@@ -22,13 +30,69 @@ Error lockError(const std::filesystem::path& path, int error) {
     return e;
 }
 
+void sayWaiting(const std::filesystem::path& what) {
+    std::cerr << "velkor-convert: başka bir dönüşüm " << what.string() << " üzerinde çalışıyor; bitmesi bekleniyor\n";
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// Windows: the lock is an open handle that nobody else may share, taken again every 100 ms while
+// another run holds it. A lock file goes away with the handle that holds it, also when the process is
+// killed.
+int openExclusive(const std::filesystem::path& path, const std::filesystem::path& what, bool isFolder) {
+    bool said = false;
+    for (;;) {
+        const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | (isFolder ? 0 : GENERIC_WRITE | DELETE), 0,
+                                            nullptr, isFolder ? OPEN_EXISTING : OPEN_ALWAYS,
+                                            isFolder ? FILE_FLAG_BACKUP_SEMANTICS
+                                                     : FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                            nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), 0);
+            if (fd < 0)
+                ::CloseHandle(handle);
+            return fd;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_SHARING_VIOLATION)
+            throw lockError(path, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES);
+        if (!said)
+            sayWaiting(what);
+        said = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+} // namespace
+
+FileLock FileLock::forOutput(const std::filesystem::path& output) {
+    const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : ".";
+    FileLock lock;
+    lock.m_fd = openExclusive(folder / ("." + output.filename().string() + ".lock"), output, false);
+    return lock;
+}
+
+FileLock FileLock::forFolder(const std::filesystem::path& folder) {
+    FileLock lock;
+    lock.m_fd = openExclusive(folder, folder, true);
+    return lock;
+}
+
+#else
+
+namespace {
+
 // Takes the lock, saying once on standard error that another run holds it.
 void lockWaiting(int fd, const std::filesystem::path& what) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return;
     if (errno != EWOULDBLOCK)
         throw lockError(what, errno);
-    std::cerr << "velkor-convert: başka bir dönüşüm " << what.string() << " üzerinde çalışıyor; bitmesi bekleniyor\n";
+    sayWaiting(what);
     while (::flock(fd, LOCK_EX) != 0)
         if (errno != EINTR)
             throw lockError(what, errno);
@@ -86,6 +150,8 @@ FileLock FileLock::forFolder(const std::filesystem::path& folder) {
     return lock;
 }
 
+#endif
+
 FileLock::FileLock(FileLock&& other) noexcept
     : m_fd(other.m_fd), m_lockFile(std::move(other.m_lockFile)), m_removeOnSignal(std::move(other.m_removeOnSignal)) {
     other.m_fd = -1;
@@ -95,9 +161,13 @@ FileLock::FileLock(FileLock&& other) noexcept
 FileLock::~FileLock() {
     if (m_fd < 0)
         return;
+#ifdef _WIN32
+    ::_close(m_fd);
+#else
     if (!m_lockFile.empty())
         ::unlink(m_lockFile.c_str());
     ::close(m_fd);
+#endif
 }
 
 } // namespace velkor

@@ -52,6 +52,7 @@ void removeAll(int signal) {
 
 } // namespace
 
+#ifndef _WIN32
 SignalsHeld::SignalsHeld() {
     sigset_t stops;
     sigemptyset(&stops);
@@ -61,6 +62,11 @@ SignalsHeld::SignalsHeld() {
 }
 
 SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &m_before, nullptr); }
+#else
+// Windows has no stop signals to hold: a console's Ctrl+C ends the process without clean-up.
+SignalsHeld::SignalsHeld() = default;
+SignalsHeld::~SignalsHeld() = default;
+#endif
 
 RemoveOnSignal::RemoveOnSignal(const std::filesystem::path& path, Kind kind) {
     const std::string text = path.string();

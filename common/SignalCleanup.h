@@ -33,7 +33,9 @@ public:
     SignalsHeld& operator=(const SignalsHeld&) = delete;
 
 private:
+#ifndef _WIN32
     sigset_t m_before;
+#endif
 };
 
 // On SIGINT or SIGTERM: removes every registered path and ends the process with 128 + the signal's

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <direct.h>
+#include <random>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +50,24 @@ void WorkFolder::removeGsiFiles() const {
 
 void WorkFolder::write(const std::filesystem::path& file, std::string_view bytes) const {
     writeFreshFile(file, bytes);
+}
+
+bool createUniqueFolder(std::string& pattern) {
+#ifdef _WIN32
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i)
+            pattern[i] = kLetters[random() % (sizeof kLetters - 1)];
+        if (::_wmkdir(std::filesystem::path(pattern).c_str()) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+#else
+    return mkdtemp(pattern.data()) != nullptr;
+#endif
 }
 
 } // namespace velkor

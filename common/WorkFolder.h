@@ -41,4 +41,8 @@ private:
     std::filesystem::path m_folder;
 };
 
+// Creates a new folder from `pattern`, whose last six characters "XXXXXX" become a free name in
+// place; owner-only on Linux (mkdtemp). False, with errno, when it cannot be created.
+bool createUniqueFolder(std::string& pattern);
+
 } // namespace velkor

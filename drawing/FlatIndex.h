@@ -8,6 +8,10 @@
 #include <new>
 #include <utility>
 
+#ifdef _WIN32
+#include <malloc.h>
+#endif
+
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -56,7 +60,13 @@ private:
     }
 
     struct Free {
-        void operator()(Slot* slots) const { std::free(slots); }
+        void operator()(Slot* slots) const {
+#ifdef _WIN32
+            ::_aligned_free(slots);
+#else
+            std::free(slots);
+#endif
+        }
     };
 
     // A large table is reached at random: it goes on huge pages where the system has them, so its
@@ -65,7 +75,12 @@ private:
         constexpr std::size_t kHugePage = 2u << 20;
         const std::size_t bytes = size * sizeof(Slot);
         const std::size_t alignment = bytes >= kHugePage ? kHugePage : alignof(std::max_align_t);
-        void* memory = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+        const std::size_t rounded = (bytes + alignment - 1) / alignment * alignment;
+#ifdef _WIN32
+        void* memory = ::_aligned_malloc(rounded, alignment);
+#else
+        void* memory = std::aligned_alloc(alignment, rounded);
+#endif
         if (!memory)
             throw std::bad_alloc();
 #ifdef __linux__

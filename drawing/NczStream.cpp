@@ -10,7 +10,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace velkor {
 
@@ -72,29 +77,87 @@ std::optional<EntityRecord> readEntityParts(NczStream& stream, const RecordHead&
     return record;
 }
 
+#ifdef _WIN32
+
+// The file opened for reading and its size; -1 and errno when it cannot be opened or is no regular
+// file.
+int openRegularFile(const std::filesystem::path& path, std::uint64_t& size) {
+    const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        return -1;
+    struct _stat64 status {};
+    const bool known = ::_fstat64(fd, &status) == 0;
+    if (!known || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        const int error = !known ? errno : (status.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL;
+        ::_close(fd);
+        errno = error;
+        return -1;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return fd;
+}
+
+// Reads up to `count` bytes at `offset` without moving the file position: the count read, 0 at the
+// end, -1 and errno on an error.
+long long readAt(int fd, unsigned char* into, std::uint64_t count, std::uint64_t offset) {
+    OVERLAPPED at {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (!::ReadFile(handle, into, static_cast<DWORD>(std::min<std::uint64_t>(count, 1u << 30)), &read, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        errno = EIO;
+        return -1;
+    }
+    return read;
+}
+
+void closeFile(int fd) { ::_close(fd); }
+
+#else
+
+// The file opened for reading and its size; -1 and errno when it cannot be opened or is no regular
+// file.
+int openRegularFile(const std::filesystem::path& path, std::uint64_t& size) {
+    // Non-blocking, so that a FIFO chosen by mistake is refused instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
+    if (!known || !S_ISREG(status.st_mode)) {
+        const int error = !known ? errno : S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return fd;
+}
+
+// Reads up to `count` bytes at `offset` without moving the file position: the count read, 0 at the
+// end, -1 and errno on an error.
+long long readAt(int fd, unsigned char* into, std::uint64_t count, std::uint64_t offset) {
+    return ::pread(fd, into, count, static_cast<off_t>(offset));
+}
+
+void closeFile(int fd) { ::close(fd); }
+
+#endif
+
 } // namespace
 
 // The open file and the window of it that was read last.
 class NczStream::File {
 public:
     explicit File(const std::filesystem::path& path) : m_path(path) {
-        // Non-blocking, so that a FIFO chosen by mistake is refused instead of waiting for a writer.
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        m_fd = openRegularFile(path, m_size);
         if (m_fd < 0)
             throw openError(errno);
-        struct stat status {};
-        if (::fstat(m_fd, &status) != 0) {
-            const int error = errno;
-            ::close(m_fd);
-            throw openError(error);
-        }
-        if (!S_ISREG(status.st_mode)) {
-            ::close(m_fd);
-            throw openError(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-        }
-        m_size = static_cast<std::uint64_t>(status.st_size);
     }
-    ~File() { ::close(m_fd); }
+    ~File() { closeFile(m_fd); }
 
     std::uint64_t size() const { return m_size; }
 
@@ -105,8 +168,7 @@ public:
             const std::uint64_t wanted = std::min<std::uint64_t>(m_buffer.size(), m_size - offset);
             std::uint64_t got = 0;
             while (got < wanted) {
-                const ssize_t n = ::pread(m_fd, m_buffer.data() + got, wanted - got,
-                                          static_cast<off_t>(offset + got));
+                const long long n = readAt(m_fd, m_buffer.data() + got, wanted - got, offset + got);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0)

@@ -19,7 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A first field that is not a whole number or a value that is not a number stops the step;
         // what was read before it is still written.
     }
-    velkor::crossSectionsXml(file);
-    velkor::templateGsi(file);
+    try {
+        velkor::crossSectionsXml(file);
+        velkor::templateGsi(file);
+    } catch (const velkor::FloatingPointError&) {
+        // A value too large for a GSI field's rounded integer stops with "Invalid floating point
+        // operation", as intended.
+    }
     return 0;
 }

@@ -17,7 +17,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <random>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace velkor {
 
@@ -159,6 +165,91 @@ std::vector<std::filesystem::path> earlierParts(const std::filesystem::path& cho
     return parts;
 }
 
+#ifdef _WIN32
+
+// A new file beside `destination` under a free name ".NAME.XXXXXX", open for writing; -1 and errno
+// when it cannot be created.
+int createStagingFile(const std::filesystem::path& destination, std::filesystem::path& temporary) {
+    const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix += kLetters[random() % (sizeof kLetters - 1)];
+        const std::filesystem::path candidate = folder / ("." + destination.filename().string() + "." + suffix);
+        const int fd = ::_wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            temporary = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+long long writeSome(int fd, const char* bytes, std::size_t count) {
+    return ::_write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30)));
+}
+
+bool flushToDisk(int fd) { return ::_commit(fd) == 0; }
+
+void closeQuietly(int fd) { ::_close(fd); }
+
+bool closeFile(int fd) { return ::_close(fd) == 0; }
+
+void removeStagingFile(const std::filesystem::path& path) { ::_wunlink(path.c_str()); }
+
+// Puts `from` in the place of `to`, replacing it; false and errno when it cannot.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+// Windows files carry no permission bits for others.
+void allowAsUmaskSays(const std::filesystem::path&) {}
+
+#else
+
+// A new file beside `destination` under a free name ".NAME.XXXXXX", open for writing; -1 and errno
+// when it cannot be created.
+int createStagingFile(const std::filesystem::path& destination, std::filesystem::path& temporary) {
+    const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
+    std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        temporary = pattern;
+    return fd;
+}
+
+long long writeSome(int fd, const char* bytes, std::size_t count) { return ::write(fd, bytes, count); }
+
+bool flushToDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
+void closeQuietly(int fd) { ::close(fd); }
+
+bool closeFile(int fd) { return ::close(fd) == 0; }
+
+void removeStagingFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+// Puts `from` in the place of `to`, replacing it; false and errno when it cannot.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The staged file (created owner-only) gets the permissions a new file gets under the umask.
+void allowAsUmaskSays(const std::filesystem::path& path) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(path.c_str(), 0666 & ~mask);
+}
+
+#endif
+
 } // namespace
 
 // One file being written under a temporary name beside its destination.
@@ -172,20 +263,17 @@ struct SaveSet::Staged : TextSink {
     bool isDocument = false;
 
     explicit Staged(std::filesystem::path path) : destination(std::move(path)) {
-        const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
-        std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
         const SignalsHeld held;
-        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        fd = createStagingFile(destination, temporary);
         if (fd < 0)
             throw fileError("Cannot create file", destination, errno);
-        temporary = pattern;
         removeOnSignal = std::make_unique<RemoveOnSignal>(temporary);
     }
     ~Staged() override {
         if (fd >= 0)
-            ::close(fd);
+            closeQuietly(fd);
         if (!temporary.empty())
-            ::unlink(temporary.c_str());
+            removeStagingFile(temporary);
     }
 
     void write(std::string_view text) override {
@@ -204,7 +292,7 @@ struct SaveSet::Staged : TextSink {
         startWriteback(bytes.size());
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            const long long n = writeSome(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -239,19 +327,13 @@ struct SaveSet::Staged : TextSink {
         if (isDocument)
             filter.finish(buffer);
         flushBuffer();
-        if (::fsync(fd) != 0 && errno != EINVAL)
+        if (!flushToDisk(fd))
             throw fileError("Cannot write file", destination, errno);
-        const int result = ::close(fd);
+        const bool closed = closeFile(fd);
         fd = -1;
-        if (result != 0)
+        if (!closed)
             throw fileError("Cannot write file", destination, errno);
-        ::chmod(temporary.c_str(), 0666 & ~currentUmask());
-    }
-
-    static mode_t currentUmask() {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
+        allowAsUmaskSays(temporary);
     }
 };
 
@@ -279,7 +361,7 @@ std::vector<std::filesystem::path> SaveSet::commit(const std::vector<std::filesy
     }
     std::vector<std::filesystem::path> written;
     for (auto& file : m_files) {
-        if (::rename(file->temporary.c_str(), file->destination.c_str()) != 0)
+        if (!replaceFile(file->temporary, file->destination))
             throw fileError("Cannot create file", file->destination, errno);
         file->temporary.clear();
         file->removeOnSignal.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WorkFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,7 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "velkor-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!createUniqueFolder(pattern))
             throw std::runtime_error("cannot create " + pattern);
         m_path = pattern;
     }
@@ -34,12 +35,13 @@ private:
     std::filesystem::path m_path;
 };
 
-// Shared data (schemas, real files of other systems) lives beside the repository. Without it a test is
-// skipped, saying why; in CI (CI set) it fails instead.
-#define VELKOR_SKIP_WITHOUT_SHARED_DATA(reason)                                                              \
+// Data a test needs from outside the test itself: shared data beside the repository (schemas, real files
+// of other systems), the example road, a locale. Without it a test is skipped, saying why; in CI (CI set)
+// it fails instead.
+#define VELKOR_SKIP_WITHOUT_DATA(reason)                                                              \
     do {                                                                                                    \
         if (std::getenv("CI"))                                                                              \
-            FAIL() << (reason) << " (CI is set: shared data must be there)";                                 \
+            FAIL() << (reason) << " (CI is set: it must be there)";                                 \
         GTEST_SKIP() << (reason);                                                                           \
     } while (false)
 

@@ -72,9 +72,10 @@ public:
 };
 
 // Runs `action` on the modal dialog of type T as soon as it is shown (modal dialogs run their own
-// event loop, so the test acts from inside it). Gives up after about ten seconds.
+// event loop, so the test acts from inside it). Gives up after about ten seconds; a timer still
+// waiting when the tests end goes with the application.
 template <typename T> void onModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(QApplication::instance());
     auto attempts = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, action, attempts] {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
+#include <clocale>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,10 +47,12 @@ struct RunResult {
     std::string err;
 };
 
-// Runs velkor-convert with `arguments` and TMPDIR set to `tmpdir`; stderr is not a terminal.
-RunResult convert(const std::vector<std::string>& arguments, const Folder& folder, const fs::path& tmpdir = {}) {
-    std::string command = "TMPDIR=" + shellQuoted((tmpdir.empty() ? folder.path() : tmpdir).string()) + " " +
-                          shellQuoted(VELKOR_CONVERT);
+// Runs velkor-convert with `arguments`, TMPDIR set to `tmpdir` and the variable assignments `environment`
+// ("NAME=value ..."); stderr is not a terminal.
+RunResult convert(const std::vector<std::string>& arguments, const Folder& folder, const fs::path& tmpdir = {},
+                  const std::string& environment = {}) {
+    std::string command = environment + " TMPDIR=" + shellQuoted((tmpdir.empty() ? folder.path() : tmpdir).string()) +
+                          " " + shellQuoted(VELKOR_CONVERT);
     for (const auto& argument : arguments)
         command += " " + shellQuoted(argument);
     command += " >" + shellQuoted((folder / "stdout").string()) + " 2>" + shellQuoted((folder / "stderr").string());
@@ -66,7 +70,7 @@ bool examplesPresent() {
 
 TEST(VelkorConvert, ConvertsTheExampleRoadAndNamesWhatItWrote) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const fs::path tmpdir = folder / "tmpdir";
     fs::create_directory(tmpdir);
@@ -86,7 +90,7 @@ TEST(VelkorConvert, ConvertsTheExampleRoadAndNamesWhatItWrote) {
 
 TEST(VelkorConvert, AcceptsTheReportsInEitherOrderAndLeavesWorkFilesInTheGivenFolder) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const fs::path work = folder / "work";
     const RunResult run = convert({"--temp", work.string(), (kExamples / "road-vertical.cks").string(),
@@ -102,7 +106,7 @@ TEST(VelkorConvert, AcceptsTheReportsInEitherOrderAndLeavesWorkFilesInTheGivenFo
 
 TEST(VelkorConvert, JoinsCrossSectionsGivenOnTheCommandLine) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     test::writeBytes(folder / "road.kse", "1 0 100.000 EKS\r\n0 -3.5 1.2 SA1\r\n0 3.5 1.25 SA1\r\n");
     const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o", (folder / "road.xml").string(),
@@ -114,7 +118,7 @@ TEST(VelkorConvert, JoinsCrossSectionsGivenOnTheCommandLine) {
 
 TEST(VelkorConvert, WritesTheStandardFormsWhenAskedAndSaysWhenTheyCannotHoldTheRoad) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     test::writeBytes(folder / "road.kse", "1 0 100.000 EKS\r\n0 3.5 1.25 SA2\r\n0 -3.5 1.2 SA1\r\n");
     const fs::path out = folder / "road.xml";
@@ -184,7 +188,7 @@ TEST(VelkorConvert, TurnsALandXmlDesignIntoInstrumentFiles) {
 
 TEST(VelkorConvert, TheExampleRoadThroughLandXmlGivesTheSameInstrumentFiles) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder direct, back;
     const RunResult first = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
                                      "-o", (direct / "road.xml").string(), "--layout", "standard", "--gsi", "instrument"},
@@ -201,7 +205,7 @@ TEST(VelkorConvert, TheExampleRoadThroughLandXmlGivesTheSameInstrumentFiles) {
 // say (399.9996 m between its points), and its computed end runs 10 cm past the road's end point.
 TEST(VelkorConvert, CheckPrintsEachFindingAfterTheWrittenFilesAndStillSucceeds) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     std::string report = fileBytes(kExamples / "road-horizontal.cks");
     const std::string end = "\xb3PS\xb3   1+060.000";
@@ -229,7 +233,7 @@ TEST(VelkorConvert, CheckPrintsEachFindingAfterTheWrittenFilesAndStillSucceeds) 
 #ifdef VELKOR_PLOT
 TEST(VelkorConvert, PlotDrawsThePlanAndProfileAsSvgOrPng) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const fs::path out = folder / "road.xml";
     const std::vector<std::string> reports = {(kExamples / "road-horizontal.cks").string(),
@@ -269,6 +273,39 @@ TEST(VelkorConvert, PlotDrawsThePlanAndProfileAsSvgOrPng) {
 }
 #endif
 
+// Numbers are read and written the same in every locale: the whole example road converted under a
+// Turkish and a German locale (decimal comma, dotless i) gives the bytes it gives under C.
+TEST(VelkorConvert, WritesTheSameBytesInEveryLocale) {
+    if (!examplesPresent())
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
+    const auto outputs = [](const std::string& locale) {
+        Folder folder;
+        const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+                                       "--cross-sections", (kExamples / "cross-sections.kse").string(), "--terrain",
+                                       (kExamples / "terrain.ncz").string(), "--slope-plan",
+                                       (kExamples / "slope-plan.ncz").string(), "-o", (folder / "road.xml").string()},
+                                      folder, {}, "LC_ALL=" + locale);
+        EXPECT_EQ(run.exitCode, 0) << locale << ": " << run.err;
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            if (entry.path().filename() != "stdout" && entry.path().filename() != "stderr")
+                files[entry.path().filename().string()] = fileBytes(entry.path());
+        return files;
+    };
+    const auto inC = outputs("C");
+    ASSERT_EQ(inC.size(), 4U); // the document, the work-file copy, the alignment and the profile GSI
+    for (const char* locale : {"tr_TR.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const char* saved = std::setlocale(LC_ALL, nullptr);
+        const std::string restore = saved ? saved : "C";
+        const bool installed = std::setlocale(LC_ALL, locale) != nullptr;
+        std::setlocale(LC_ALL, restore.c_str());
+        if (!installed)
+            VELKOR_SKIP_WITHOUT_DATA(std::string("locale ") + locale + " is not installed");
+        EXPECT_EQ(outputs(locale), inC);
+    }
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -301,7 +338,7 @@ TEST(VelkorConvert, AnswersHelpVersionAndWrongUse) {
 
 TEST(VelkorConvert, ReportsABadNumberWithTheInputAndFails) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     std::string report = fileBytes(kExamples / "road-horizontal.cks");
     const auto at = report.find("498355.372");
@@ -326,7 +363,7 @@ TEST(VelkorConvert, RefusesAFileThatIsNeitherReport) {
 
 TEST(VelkorConvert, NeedsTheHorizontalReport) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const RunResult run = convert({(kExamples / "road-vertical.cks").string(), "-o", (folder / "v.xml").string()}, folder);
     EXPECT_EQ(run.exitCode, 1);
@@ -336,7 +373,7 @@ TEST(VelkorConvert, NeedsTheHorizontalReport) {
 
 TEST(VelkorConvert, FailsWhenTheDocumentCannotBeWritten) {
     if (!examplesPresent())
-        GTEST_SKIP() << "no example road in " << kExamples;
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
     Folder folder;
     const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o",
                              (folder / "missing" / "road.xml").string()},

@@ -1,5 +1,6 @@
 #include "common/Error.h"
 #include "common/Numbers.h"
+#include "TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(ParseNumber, IgnoresTheProcessLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "tr_TR.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        VELKOR_SKIP_WITHOUT_DATA("no locale with a decimal comma is installed");
     EXPECT_EQ(parseNumber("12.5"), 12.5);
     EXPECT_EQ(formatFixed(12.5, 3), "12.500");
     EXPECT_EQ(formatGeneral(12.5), "12.5");

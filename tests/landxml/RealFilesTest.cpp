@@ -38,7 +38,7 @@ AxisPose poseAt(const Alignment& alignment, double distance) {
 
 TEST(RealLandXml, PositionsAlongEveryAlignmentMatchAnIndependentReader) {
     if (!fs::exists(kRealFiles / "truth"))
-        VELKOR_SKIP_WITHOUT_SHARED_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
     int files = 0;
     for (const auto& entry : fs::directory_iterator(kRealFiles / "truth")) {
         const nlohmann::json truth = nlohmann::json::parse(test::fileBytes(entry.path()));
@@ -80,7 +80,7 @@ double wordValue(const std::string& record, const char* index) {
 // independent reader has them: station, easting and northing to the millimetre they are written in.
 TEST(RealLandXml, InstrumentRecordsStartEveryElementWhereAnIndependentReaderDoes) {
     if (!fs::exists(kRealFiles / "truth"))
-        VELKOR_SKIP_WITHOUT_SHARED_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
     for (const auto& entry : fs::directory_iterator(kRealFiles / "truth")) {
         const nlohmann::json truth = nlohmann::json::parse(test::fileBytes(entry.path()));
         const std::string name = truth["file"];

@@ -41,8 +41,9 @@ TEST(ExactDocument, WritesTheDocumentAndGsiFilesByteForByte) {
         const auto outputs = convertWorkFile(fileBytes(outputFixture(c.workFile)));
         EXPECT_EQ(outputs.document, fileBytes(outputFixture(c.document)));
         ASSERT_TRUE(outputs.alignmentGsi);
-        if (c.alignmentGsi)
+        if (c.alignmentGsi) {
             EXPECT_EQ(joinLines(*outputs.alignmentGsi), fileBytes(outputFixture(c.alignmentGsi)));
+        }
         if (c.profileGsi) {
             ASSERT_TRUE(outputs.profileGsi);
             EXPECT_EQ(joinLines(*outputs.profileGsi), fileBytes(outputFixture(c.profileGsi)));

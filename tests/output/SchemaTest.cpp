@@ -37,9 +37,9 @@ class LandXmlSchema : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kSchema) || !std::filesystem::exists(kSchema12))
-            VELKOR_SKIP_WITHOUT_SHARED_DATA("no LandXML schemas in " VELKOR_SCHEMA_DIR);
+            VELKOR_SKIP_WITHOUT_DATA("no LandXML schemas in " VELKOR_SCHEMA_DIR);
         if (std::system("xmllint --version >/dev/null 2>&1") != 0)
-            VELKOR_SKIP_WITHOUT_SHARED_DATA("xmllint is not installed");
+            VELKOR_SKIP_WITHOUT_DATA("xmllint is not installed");
     }
 };
 

@@ -1,0 +1,70 @@
+// The whole conversion of two reports into the document, in a private temporary folder: the bytes
+// before the first NUL are the horizontal report, those after it the vertical report.
+
+#include "common/Error.h"
+#include "output/Conversion.h"
+#include "output/TextSink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Asks for no optional part.
+class NoPartsHost : public velkor::ConversionHost {
+public:
+    std::optional<fs::path> crossSectionFile() override { return std::nullopt; }
+    std::optional<fs::path> terrainDrawing() override { return std::nullopt; }
+    std::optional<fs::path> slopePlanDrawing() override { return std::nullopt; }
+};
+
+// One folder for the whole run, made on first use and removed at exit.
+const fs::path& runFolder() {
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "velkor-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create " + pattern);
+        std::atexit([] { fs::remove_all(runFolder()); });
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = bytes.find('\0');
+    const fs::path horizontal = runFolder() / "horizontal.cks";
+    const fs::path vertical = runFolder() / "vertical.cks";
+    writeFile(horizontal, bytes.substr(0, split));
+    velkor::ReportPaths reports{horizontal, {}};
+    if (split != std::string_view::npos) {
+        writeFile(vertical, bytes.substr(split + 1));
+        reports.vertical = vertical;
+    }
+    NoPartsHost host;
+    velkor::Conversion conversion(velkor::WorkFolder(runFolder() / "work"), host);
+    fs::create_directories(runFolder() / "work");
+    velkor::StringSink document;
+    try {
+        conversion.convert(conversion.importReports(reports), velkor::ConversionOptions{}, document);
+    } catch (const velkor::Error&) {
+        // A report that does not read, a number that is not one, geometry that cannot be built.
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+// Reads any text as a horizontal report (the element table): its work-file section, the spiral pass
+// and the alignment read back from the section.
+
+#include "common/Error.h"
+#include "common/TextFile.h"
+#include "reports/HorizontalReport.h"
+#include "reports/WorkFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        velkor::readHorizontalSection(velkor::horizontalSection(velkor::splitLines(text)));
+    } catch (const velkor::Error&) {
+        // A field that is not a number or an element whose geometry cannot be built.
+    }
+    return 0;
+}

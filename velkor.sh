@@ -8,8 +8,8 @@
 #   ./velkor.sh build    only builds
 #   ./velkor.sh package  also makes a Release build in build-package/ and the .deb from it
 #   ./velkor.sh windows  cross-builds the core and velkor-convert.exe for Windows (MinGW-w64) in
-#                        build-windows/, runs the core tests and the example conversion under Wine and
-#                        compares its files with the Linux ones byte for byte
+#                        build-windows/, replays the fuzz inputs and converts the example road under
+#                        Wine, and compares its files with the Linux ones byte for byte
 set -euo pipefail
 cd "$(dirname "$0")"
 command=${1:-build}
@@ -96,9 +96,13 @@ run_fuzz_smoke() {
 run_windows() {
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_GUI=OFF \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
-    cmake --build build-windows
+    # The GoogleTest suites still use POSIX calls (setenv, getuid, mkfifo, fork): for now the fuzz
+    # targets' replay of the examples and the kept findings is what runs there.
+    local replays=(replay_fuzz_drawing replay_fuzz_cross_sections replay_fuzz_horizontal_report
+                   replay_fuzz_vertical_report replay_fuzz_conversion)
+    cmake --build build-windows --target velkor-convert "${replays[@]}"
     export WINEPREFIX=$(pwd)/build-windows/wine WINEDEBUG=-all
-    ctest --test-dir build-windows --output-on-failure -j2
+    ctest --test-dir build-windows --output-on-failure -L fuzz
     local system
     for system in linux windows; do
         rm -rf "build-windows/example-$system" && mkdir -p "build-windows/example-$system"

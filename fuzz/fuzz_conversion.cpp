@@ -2,6 +2,7 @@
 // before the first NUL are the horizontal report, those after it the vertical report.
 
 #include "common/Error.h"
+#include "common/WorkFolder.h"
 #include "output/Conversion.h"
 #include "output/TextSink.h"
 
@@ -31,7 +32,7 @@ public:
 const fs::path& runFolder() {
     static const fs::path folder = [] {
         std::string pattern = (fs::temp_directory_path() / "velkor-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!velkor::createUniqueFolder(pattern))
             throw std::runtime_error("cannot create " + pattern);
         std::atexit([] { fs::remove_all(runFolder()); });
         return fs::path(pattern);

@@ -78,7 +78,8 @@ run_sanitized_tests() {
 run_fuzz_smoke() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_FUZZ=ON \
         -DVELKOR_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
-    local targets=(fuzz_drawing fuzz_cross_sections fuzz_horizontal_report fuzz_vertical_report fuzz_conversion) target
+    local targets=(fuzz_drawing fuzz_cross_sections fuzz_horizontal_report fuzz_vertical_report fuzz_conversion
+                   fuzz_landxml) target
     cmake --build build-fuzz --target "${targets[@]}"
     for target in "${targets[@]}"; do
         local corpus=build-fuzz/corpus/$target findings=build-fuzz/findings/$target

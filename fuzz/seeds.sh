@@ -16,6 +16,7 @@ case "$target" in
         { cat examples/road-horizontal.cks; printf '\0'; cat examples/road-vertical.cks; } >"$corpus/road"
         cp tests/fixtures/reports/*.cks "$corpus"/
         ;;
+    fuzz_landxml) ;; # its seeds are the fixtures below
     *) echo "unknown fuzz target $target" >&2; exit 2 ;;
 esac
 if [ -d "tests/fixtures/fuzz/$target" ]; then

@@ -18,8 +18,7 @@ QString fromPath(const std::filesystem::path& path) {
 
 bool isLandXmlFile(const QString& path) {
 #ifdef VELKOR_LANDXML
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && looksLikeLandXml(file.read(4096).toStdString());
+    return velkor::isLandXmlFile(toPath(path));
 #else
     (void)path;
     return false;

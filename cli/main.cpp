@@ -30,7 +30,6 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -268,16 +267,7 @@ int convertLandXml(const Arguments& arguments, const WorkFolder& folder) {
 // True when the run's one input is a LandXML document rather than a NetCAD report.
 bool isLandXmlInput(const Arguments& arguments) {
 #ifdef VELKOR_LANDXML
-    if (arguments.inputs.size() != 1)
-        return false;
-    std::error_code error;
-    if (!fs::is_regular_file(arguments.inputs.front(), error))
-        return false;
-    std::ifstream file(arguments.inputs.front(), std::ios::binary);
-    std::string head(4096, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
-    return looksLikeLandXml(head);
+    return arguments.inputs.size() == 1 && isLandXmlFile(arguments.inputs.front());
 #else
     (void)arguments;
     return false;

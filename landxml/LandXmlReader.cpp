@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -390,6 +391,17 @@ bool looksLikeLandXml(const std::string& bytes) {
         if (c != '\0')
             narrow += c;
     return narrow.find("<LandXML") != std::string::npos || narrow.find(":LandXML") != std::string::npos;
+}
+
+bool isLandXmlFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    return looksLikeLandXml(head);
 }
 
 LandXmlDesign readLandXml(const std::string& bytes) {

@@ -2,6 +2,7 @@
 
 #include "common/Alignment.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct LandXmlDesign {
 
 // True when the bytes look like an XML document whose root element is LandXML.
 bool looksLikeLandXml(const std::string& bytes);
+
+// True for a readable regular file whose first kilobytes look like a LandXML document.
+bool isLandXmlFile(const std::filesystem::path& path);
 
 // Reads the alignments of a LandXML document. Horizontal geometry comes from CoordGeom (Line, Curve,
 // clothoid Spiral), directions from the coordinates, never from `dir` attributes (design systems

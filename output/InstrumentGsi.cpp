@@ -99,8 +99,10 @@ std::vector<std::string> instrumentAlignmentGsi(const Alignment& alignment) {
 }
 
 std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
-    std::vector<std::string> records{gsiProfileHeader()};
     const auto& points = profile.points;
+    if (points.empty())
+        return {};
+    std::vector<std::string> records{gsiProfileHeader()};
     // The intersection points, whose grades a curve's parameter comes from.
     std::vector<std::size_t> pvis;
     for (std::size_t r = 0; r < points.size(); ++r)
@@ -127,8 +129,6 @@ std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
             records.push_back(gsiStraightGradeRecord(p.station.value, p.elevation.value));
         }
     }
-    if (points.empty())
-        records.clear();
     return records;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace velkor {
 
@@ -35,10 +36,27 @@ bool betweenArcs(const std::vector<HorizontalElement>& elements, std::size_t i) 
     return e.isEntrySpiral() ? curveBefore : curveAfter;
 }
 
+// The station as a record writes it (thousandths, half to even).
+double writtenStation(double station) {
+    return static_cast<double>(roundHalfEven(station * 1000)) / 1000;
+}
+
+// The point at the station a record writes rather than at `point`, the exact place of `station`: a
+// station that is not a whole millimetre (a design in feet) would otherwise put the point up to half a
+// millimetre along the road from where the instrument stakes the written station. Within half a
+// millimetre the road is straight on in `direction` (degrees clockwise from north).
+GridPoint pointAtWrittenStation(GridPoint point, double station, double direction) {
+    const double along = writtenStation(station) - station;
+    const double radians = direction * std::numbers::pi / 180;
+    return {point.y + along * std::sin(radians), point.x + along * std::cos(radians)};
+}
+
 std::string elementRecord(const std::vector<HorizontalElement>& elements, std::size_t i) {
     const HorizontalElement& e = elements[i];
     const std::string what = elementName(e);
-    const double station = e.start.station.value, y = e.start.y.value, x = e.start.x.value;
+    const double station = writtenStation(e.start.station.value);
+    const GridPoint point = pointAtWrittenStation(e.start.point(), e.start.station.value, e.startDirection);
+    const double y = point.y, x = point.x;
     for (double value : {station, y, x})
         needWordRoom(value, what);
     const double sign = e.clockwise ? 1 : -1;
@@ -92,9 +110,12 @@ std::vector<std::string> instrumentAlignmentGsi(const Alignment& alignment) {
     for (std::size_t i = 0; i < alignment.elements.size(); ++i)
         records.push_back(elementRecord(alignment.elements, i));
     const AxisPoint& end = alignment.end;
-    for (double value : {end.station.value, end.y.value, end.x.value})
+    const double station = writtenStation(end.station.value);
+    const double direction = alignment.elements.empty() ? 0 : alignment.elements.back().endDirection;
+    const GridPoint point = pointAtWrittenStation(end.point(), end.station.value, direction);
+    for (double value : {station, point.y, point.x})
         needWordRoom(value, "eksenin sonu");
-    records.push_back(gsiEndOfAlignmentRecord(end.station.value, end.y.value, end.x.value));
+    records.push_back(gsiEndOfAlignmentRecord(station, point.y, point.x));
     return records;
 }
 

@@ -3,6 +3,7 @@
 // every element start, every 20 m and the end, within 1 mm. The files and the reader's positions live
 // in the shared test data, not in this repository.
 
+#include "GsiRoad.h"
 #include "TestFiles.h"
 #include "common/AlignmentGeometry.h"
 #include "landxml/LandXmlReader.h"
@@ -69,13 +70,6 @@ TEST(RealLandXml, PositionsAlongEveryAlignmentMatchAnIndependentReader) {
     EXPECT_GT(files, 0);
 }
 
-// A GSI word's value: its 16 digits in thousandths, with its sign.
-double wordValue(const std::string& record, const char* index) {
-    const std::size_t at = record.find(std::string(" ") + index);
-    const std::size_t from = at == std::string::npos ? 1 : at + 1; // word 11 opens the record
-    return std::stod(record.substr(from + 6, 17)) / 1000;
-}
-
 // The instrument files' records put each element's start and the alignment's end where the
 // independent reader has them: station, easting and northing to the millimetre they are written in.
 TEST(RealLandXml, InstrumentRecordsStartEveryElementWhereAnIndependentReaderDoes) {
@@ -99,11 +93,41 @@ TEST(RealLandXml, InstrumentRecordsStartEveryElementWhereAnIndependentReaderDoes
             for (const auto& place : places) {
                 const double station = staStart + place["distance"].get<double>() * scale;
                 const auto record = std::find_if(records.begin() + 1, records.end(), [&](const std::string& r) {
-                    return std::fabs(wordValue(r, "11") - station) < 0.0015;
+                    return std::fabs(test::gsiWordValue(r, "11") - station) < 0.0015;
                 });
                 ASSERT_NE(record, records.end()) << "no record at station " << station;
-                EXPECT_NEAR(wordValue(*record, "81"), place["e"].get<double>() * scale, kTolerance) << station;
-                EXPECT_NEAR(wordValue(*record, "82"), place["n"].get<double>() * scale, kTolerance) << station;
+                EXPECT_NEAR(test::gsiWordValue(*record, "81"), place["e"].get<double>() * scale, kTolerance) << station;
+                EXPECT_NEAR(test::gsiWordValue(*record, "82"), place["n"].get<double>() * scale, kTolerance) << station;
+            }
+        }
+    }
+}
+
+// The road a total station stakes from the instrument files alone (each element from its record and
+// the next record's station and point) runs through the independent reader's positions at every
+// element start, every 20 m and the end, within 1 mm.
+TEST(RealLandXml, RoadRebuiltFromInstrumentRecordsMatchesAnIndependentReader) {
+    if (!fs::exists(kRealFiles / "truth"))
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+    for (const auto& entry : fs::directory_iterator(kRealFiles / "truth")) {
+        const nlohmann::json truth = nlohmann::json::parse(test::fileBytes(entry.path()));
+        const std::string name = truth["file"];
+        SCOPED_TRACE(name);
+        const LandXmlDesign design = readLandXml(test::fileBytes(kRealFiles / name));
+        const double scale = design.metresPerUnit;
+        for (std::size_t k = 0; k < design.alignments.size(); ++k) {
+            const auto& expected = truth["alignments"][k];
+            SCOPED_TRACE(expected["name"].get<std::string>());
+            const test::GsiAlignment road(instrumentAlignmentGsi(design.alignments[k]));
+            const double staStart = expected["sta_start"].get<double>() * scale;
+            std::vector<nlohmann::json> places(expected["element_starts"].begin(), expected["element_starts"].end());
+            places.insert(places.end(), expected["samples"].begin(), expected["samples"].end());
+            places.push_back(expected["end"]);
+            for (const auto& place : places) {
+                const double station = staStart + place["distance"].get<double>() * scale;
+                const test::StakedPoint staked = road.at(station);
+                EXPECT_NEAR(staked.easting, place["e"].get<double>() * scale, kTolerance) << "at station " << station;
+                EXPECT_NEAR(staked.northing, place["n"].get<double>() * scale, kTolerance) << "at station " << station;
             }
         }
     }

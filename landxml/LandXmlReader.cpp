@@ -283,6 +283,9 @@ private:
                                         (std::isinf(e.radiusEnd) ? 0 : 1 / e.radiusEnd));
         e.clothoidA = numberText(change > 0 ? std::sqrt(e.length / change) : 0);
         e.parameter = numberText(e.length);
+        if (!std::isinf(e.radiusStart) && !std::isinf(e.radiusEnd) && e.length > 1e-9)
+            m_warnings.push_back("İstasyon " + stationLabel(m_station) + ": iki kurp arasındaki klotoidi yol biçimi "
+                                 "tutamaz; cihaz GSI dosyasında klotoidden en çok 0.1 mm sapan kısa kurplarla yazılır.");
         return e;
     }
 
@@ -314,25 +317,124 @@ private:
         return nullptr;
     }
 
-    Profile readProfile(const xmlNode* node) const {
-        struct Pvi {
-            double station, elevation, curveLength;
-        };
-        std::vector<Pvi> pvis;
-        for (const xmlNode* p = node->children; p; p = p->next) {
-            if (p->type != XML_ELEMENT_NODE || named(p, "Feature"))
-                continue;
-            const std::vector<double> values = numbers(p);
-            if (values.size() < 2)
-                fail(p, "LandXML: boy kesit noktasının istasyonu ve kotu yok.");
-            double length = 0;
-            if (named(p, "ParaCurve") || named(p, "CircCurve"))
-                length = numberAttribute(p, "length") * m_scale;
-            else if (!named(p, "PVI"))
-                fail(p, std::string("LandXML: boy kesitte ") + reinterpret_cast<const char*>(p->name) +
-                            " desteklenmiyor (istasyon " + stationLabel(values[0] * m_scale) + ").");
-            pvis.push_back({values[0] * m_scale, values[1] * m_elevationScale, length});
+    // An intersection point of the design profile as the file gives it.
+    struct ProfileEntry {
+        enum class Kind { Point, Parabola, Unsymmetric, Circle } kind = Kind::Point;
+        double station = 0, elevation = 0;
+        double length = 0, lengthIn = 0, lengthOut = 0; // a circle's length is its arc length
+        const xmlNode* node = nullptr;
+    };
+
+    ProfileEntry profileEntry(const xmlNode* p) const {
+        const std::vector<double> values = numbers(p);
+        if (values.size() < 2)
+            fail(p, "LandXML: boy kesit noktasının istasyonu ve kotu yok.");
+        ProfileEntry entry;
+        entry.station = values[0] * m_scale;
+        entry.elevation = values[1] * m_elevationScale;
+        entry.node = p;
+        if (named(p, "ParaCurve")) {
+            entry.kind = ProfileEntry::Kind::Parabola;
+            entry.length = numberAttribute(p, "length") * m_scale;
+        } else if (named(p, "UnsymParaCurve")) {
+            entry.kind = ProfileEntry::Kind::Unsymmetric;
+            entry.lengthIn = numberAttribute(p, "lengthIn") * m_scale;
+            entry.lengthOut = numberAttribute(p, "lengthOut") * m_scale;
+            entry.length = entry.lengthIn + entry.lengthOut;
+        } else if (named(p, "CircCurve")) {
+            entry.kind = ProfileEntry::Kind::Circle;
+            entry.length = numberAttribute(p, "length") * m_scale;
+        } else if (!named(p, "PVI")) {
+            fail(p, std::string("LandXML: boy kesitte ") + reinterpret_cast<const char*>(p->name) +
+                        " desteklenmiyor (istasyon " + stationLabel(entry.station) + ").");
         }
+        if (!(entry.length >= 0) || !(entry.lengthIn >= 0) || !(entry.lengthOut >= 0))
+            fail(p, "LandXML: düşey kurbun uzunluğu geçersiz (istasyon " + stationLabel(entry.station) + ").");
+        return entry;
+    }
+
+    // A symmetric parabola of `length` about the intersection point at station, elevation (0: none).
+    struct SymmetricPoint {
+        double station, elevation, length;
+    };
+
+    // An unsymmetrical parabola (lengthIn before the intersection point, lengthOut after it) is two
+    // parabolas meeting below or above it with a common grade; each is the symmetric parabola of an
+    // intersection point halfway along its own length, on the grade lines.
+    static void addUnsymmetric(std::vector<SymmetricPoint>& out, double station, double elevation, double gradeIn,
+                               double gradeOut, double lengthIn, double lengthOut) {
+        if (std::fabs(lengthIn - lengthOut) < 1e-9) {
+            out.push_back({station, elevation, lengthIn + lengthOut});
+            return;
+        }
+        out.push_back({station - lengthIn / 2, elevation - gradeIn * lengthIn / 2, lengthIn});
+        out.push_back({station + lengthOut / 2, elevation + gradeOut * lengthOut / 2, lengthOut});
+    }
+
+    // A circular vertical curve of arc length `arc` between the grades: its tangent points lie a
+    // tangent length from the intersection point along each grade line. The profile format holds
+    // parabolas only, so the arc is cut into pieces short enough that a pair of parabolas through each
+    // piece's ends, tangent there, keeps within 0.1 mm of the circle.
+    static void addCircle(std::vector<SymmetricPoint>& out, double station, double elevation, double gradeIn,
+                          double gradeOut, double arc) {
+        const double in = std::atan(gradeIn), turn = std::atan(gradeOut) - in;
+        const double radius = arc / std::fabs(turn);
+        const double side = turn > 0 ? 1 : -1; // a sag has its centre above
+        const double tangent = radius * std::tan(std::fabs(turn) / 2);
+        const double centreStation = station - tangent * std::cos(in) - side * radius * std::sin(in);
+        const double centreElevation = elevation - tangent * std::sin(in) + side * radius * std::cos(in);
+        const double maxPiece = std::pow(0.0128 / radius, 0.25); // radians: radius * piece^4 / 128 <= 0.1 mm
+        const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / maxPiece)));
+        for (int k = 0; k < pieces; ++k) {
+            const double from = in + turn * k / pieces, to = in + turn * (k + 1) / pieces;
+            const double middle = (from + to) / 2, reach = radius / std::cos((to - from) / 2);
+            const double pviStation = centreStation + side * reach * std::sin(middle);
+            const double pviElevation = centreElevation - side * reach * std::cos(middle);
+            const double startStation = centreStation + side * radius * std::sin(from);
+            const double endStation = centreStation + side * radius * std::sin(to);
+            addUnsymmetric(out, pviStation, pviElevation, std::tan(from), std::tan(to), pviStation - startStation,
+                           endStation - pviStation);
+        }
+    }
+
+    Profile readProfile(const xmlNode* node) const {
+        std::vector<ProfileEntry> entries;
+        for (const xmlNode* p = node->children; p; p = p->next)
+            if (p->type == XML_ELEMENT_NODE && !named(p, "Feature"))
+                entries.push_back(profileEntry(p));
+        // Two intersection points at one station make a vertical step, which has no grade: the
+        // curves beside it are left out, and the user is told.
+        const auto step = [&](std::size_t i) { return std::fabs(entries[i + 1].station - entries[i].station) < kBreak; };
+        std::vector<SymmetricPoint> points;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ProfileEntry& p = entries[i];
+            bool curved = p.length > 0 && i > 0 && i + 1 < entries.size();
+            if (curved && (step(i - 1) || step(i))) {
+                m_warnings.push_back("İstasyon " + stationLabel(p.station) + ": iki kırık noktası aynı istasyonda "
+                                     "(düşey basamak); yanındaki düşey kurp alınmadı (satır " +
+                                     std::to_string(xmlGetLineNo(p.node)) + ").");
+                curved = false;
+            }
+            if (!curved) {
+                points.push_back({p.station, p.elevation, 0});
+                continue;
+            }
+            const ProfileEntry& before = entries[i - 1];
+            const ProfileEntry& after = entries[i + 1];
+            const double in = (p.elevation - before.elevation) / (p.station - before.station);
+            const double out = (after.elevation - p.elevation) / (after.station - p.station);
+            if (p.kind == ProfileEntry::Kind::Unsymmetric)
+                addUnsymmetric(points, p.station, p.elevation, in, out, p.lengthIn, p.lengthOut);
+            else if (p.kind == ProfileEntry::Kind::Circle && std::atan(out) != std::atan(in))
+                addCircle(points, p.station, p.elevation, in, out, p.length);
+            else
+                points.push_back({p.station, p.elevation, p.kind == ProfileEntry::Kind::Circle ? 0 : p.length});
+        }
+        return symmetricProfile(points);
+    }
+
+    // The model's profile: each curve's start, its intersection point and its end.
+    static Profile symmetricProfile(const std::vector<SymmetricPoint>& pvis) {
         Profile profile;
         const auto add = [&](ProfilePointKind kind, double station, double elevation) {
             ProfilePoint point;
@@ -344,31 +446,21 @@ private:
             profile.points.push_back(point);
             return &profile.points.back();
         };
-        // Two intersection points at one station make a vertical step, which has no grade: the
-        // curves beside it are left out, and the user is told.
-        const auto step = [&](std::size_t i) { return std::fabs(pvis[i + 1].station - pvis[i].station) < kBreak; };
         for (std::size_t i = 0; i < pvis.size(); ++i) {
-            const Pvi& p = pvis[i];
-            bool curved = p.curveLength > 0 && i > 0 && i + 1 < pvis.size();
-            if (curved && (step(i - 1) || step(i))) {
-                m_warnings.push_back("İstasyon " + stationLabel(p.station) + ": iki kırık noktası aynı istasyonda "
-                                     "(düşey basamak); yanındaki düşey kurp alınmadı (satır " +
-                                     std::to_string(xmlGetLineNo(node)) + ").");
-                curved = false;
-            }
-            if (!curved) {
+            const SymmetricPoint& p = pvis[i];
+            if (!(p.length > 0) || i == 0 || i + 1 == pvis.size()) {
                 add(ProfilePointKind::Point, p.station, p.elevation);
                 continue;
             }
-            const Pvi& before = pvis[i - 1];
-            const Pvi& after = pvis[i + 1];
+            const SymmetricPoint& before = pvis[i - 1];
+            const SymmetricPoint& after = pvis[i + 1];
             const double in = (p.elevation - before.elevation) / (p.station - before.station);
             const double out = (after.elevation - p.elevation) / (after.station - p.station);
-            const double half = p.curveLength / 2;
+            const double half = p.length / 2;
             add(ProfilePointKind::CurveStart, p.station - half, p.elevation - in * half);
             ProfilePoint* pvi = add(ProfilePointKind::Point, p.station, p.elevation);
-            pvi->curveLength = numberText(p.curveLength);
-            pvi->curveValue = numberText(p.curveLength / (out - in));
+            pvi->curveLength = numberText(p.length);
+            pvi->curveValue = numberText(p.length / (out - in));
             add(ProfilePointKind::CurveEnd, p.station + half, p.elevation + out * half);
         }
         return profile;

@@ -1,5 +1,6 @@
 #include "output/InstrumentGsi.h"
 
+#include "common/AlignmentGeometry.h"
 #include "common/Encoding.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
@@ -27,10 +28,11 @@ std::string elementName(const HorizontalElement& e) {
     return cp1254ToUtf8(e.stationLabel.empty() ? e.start.station.text : e.stationLabel) + " istasyonundaki eleman";
 }
 
+bool bothRadiiFinite(const HorizontalElement& e) { return !std::isinf(e.radiusStart) && !std::isinf(e.radiusEnd); }
+
+// A spiral that meets an arc at its infinite end: a report gives one radius of a spiral between two arcs.
 bool betweenArcs(const std::vector<HorizontalElement>& elements, std::size_t i) {
     const HorizontalElement& e = elements[i];
-    if (!std::isinf(e.radiusStart) && !std::isinf(e.radiusEnd))
-        return true;
     const bool curveBefore = i > 0 && elements[i - 1].kind == ElementKind::Curve;
     const bool curveAfter = i + 1 < elements.size() && elements[i + 1].kind == ElementKind::Curve;
     return e.isEntrySpiral() ? curveBefore : curveAfter;
@@ -51,7 +53,33 @@ GridPoint pointAtWrittenStation(GridPoint point, double station, double directio
     return {point.y + along * std::sin(radians), point.x + along * std::cos(radians)};
 }
 
-std::string elementRecord(const std::vector<HorizontalElement>& elements, std::size_t i) {
+// The road format's spirals start or end at an infinite radius. A clothoid between two radii is written
+// as short arcs instead: each runs through the clothoid's points at its ends, with the radius that turns
+// it as far as the clothoid turns there. Pieces are short enough that the arcs stay within 0.1 mm of
+// the clothoid and meet at less than 1 mgon.
+std::vector<std::string> spiralAsArcRecords(const HorizontalElement& e, const std::string& what) {
+    const double change = std::fabs(1 / e.radiusEnd - 1 / e.radiusStart) / e.length; // 1/m per m
+    const double byOffset = std::cbrt(0.0001 / (0.008 * change));
+    const double byKink = std::sqrt(12 * (0.001 * std::numbers::pi / 200) / change);
+    const auto pieces = static_cast<std::size_t>(std::ceil(e.length / std::max(0.1, std::min(byOffset, byKink))));
+    const double sign = e.clockwise ? 1 : -1;
+    std::vector<std::string> records;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        const double from = e.length * static_cast<double>(k) / static_cast<double>(pieces);
+        const double to = e.length * static_cast<double>(k + 1) / static_cast<double>(pieces);
+        const double station = writtenStation(e.start.station.value + from);
+        const GridPoint point = poseAlong(e, station - e.start.station.value).point;
+        const double turn = std::fabs(poseAlong(e, to).direction - poseAlong(e, from).direction) * std::numbers::pi / 180;
+        const double radius = (to - from) / turn;
+        needWordRoom(radius, what + "in yarıçapı");
+        for (double value : {station, point.y, point.x})
+            needWordRoom(value, what);
+        records.push_back(gsiCurveRecord(station, sign * radius, point.y, point.x));
+    }
+    return records;
+}
+
+std::vector<std::string> elementRecords(const std::vector<HorizontalElement>& elements, std::size_t i) {
     const HorizontalElement& e = elements[i];
     const std::string what = elementName(e);
     const double station = writtenStation(e.start.station.value);
@@ -62,20 +90,22 @@ std::string elementRecord(const std::vector<HorizontalElement>& elements, std::s
     const double sign = e.clockwise ? 1 : -1;
     switch (e.kind) {
     case ElementKind::Line:
-        return gsiStraightRecord(station, y, x);
+        return {gsiStraightRecord(station, y, x)};
     case ElementKind::Curve:
         needWordRoom(e.radius, what + "in yarıçapı");
-        return gsiCurveRecord(station, sign * e.radius, y, x);
+        return {gsiCurveRecord(station, sign * e.radius, y, x)};
     case ElementKind::Spiral:
         break;
     }
+    if (bothRadiiFinite(e))
+        return spiralAsArcRecords(e, what);
     if (betweenArcs(elements, i))
         throw Error("Cihaz GSI dosyası yazılamadı: " + what + " iki kurp arasında bir klotoid; yol biçiminde "
                     "klotoidin bir ucu sonsuz yarıçapta olmalı.");
     const double a = std::fabs(e.clothoidA.value);
     needWordRoom(a, what + "in klotoid parametresi");
-    return e.isEntrySpiral() ? gsiEntryTransitionRecord(station, sign * a, y, x)
-                             : gsiExitTransitionRecord(station, sign * a, y, x);
+    return {e.isEntrySpiral() ? gsiEntryTransitionRecord(station, sign * a, y, x)
+                              : gsiExitTransitionRecord(station, sign * a, y, x)};
 }
 
 // The end record in the place of a record: its station and point, the end keyword, no parameter.
@@ -108,7 +138,8 @@ std::string instrumentGsiFileName(const char* prefix, std::size_t number) {
 std::vector<std::string> instrumentAlignmentGsi(const Alignment& alignment) {
     std::vector<std::string> records{gsiAlignmentHeader()};
     for (std::size_t i = 0; i < alignment.elements.size(); ++i)
-        records.push_back(elementRecord(alignment.elements, i));
+        for (std::string& record : elementRecords(alignment.elements, i))
+            records.push_back(std::move(record));
     const AxisPoint& end = alignment.end;
     const double station = writtenStation(end.station.value);
     const double direction = alignment.elements.empty() ? 0 : alignment.elements.back().endDirection;
@@ -147,7 +178,11 @@ std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
             needWordRoom(parameter, what + "ndaki düşey kurbun parametresi");
             records.push_back(gsiVerticalCurveRecord(p.station.value, parameter, p.elevation.value));
         } else if (r == 0 || p.kind == ProfilePointKind::CurveEnd || !p.hasCurve()) {
-            records.push_back(gsiStraightGradeRecord(p.station.value, p.elevation.value));
+            // Curves that meet (the halves of an unsymmetrical curve) have no grade between them.
+            const ProfilePoint& next = points[r + 1];
+            if (next.kind != ProfilePointKind::CurveStart ||
+                writtenStation(next.station.value) != writtenStation(p.station.value))
+                records.push_back(gsiStraightGradeRecord(p.station.value, p.elevation.value));
         }
     }
     return records;

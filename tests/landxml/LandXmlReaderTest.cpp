@@ -1,11 +1,16 @@
 // What the LandXML reader makes of small documents, and how it refuses the ones it cannot read.
 
+#include "GsiRoad.h"
 #include "TestFiles.h"
 #include "common/Error.h"
 #include "landxml/LandXmlReader.h"
+#include "output/InstrumentGsi.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace velkor {
 namespace {
@@ -52,6 +57,49 @@ TEST(LandXmlReader, ReadsLinesCurvesAndTheDesignProfile) {
         EXPECT_NEAR(a.profile->points[1].elevation.value, 11.6, 1e-9);
         EXPECT_TRUE(a.profile->points[2].hasCurve());
     }
+}
+
+// Vertical curves of every kind, read and written as instrument records, give the heights of the
+// curves the file describes, worked out here from their definitions: an unsymmetrical parabola (30 m
+// in, 90 m out), a circular crest of radius 400 m (its length the arc length), a symmetric sag. The
+// records, heights in whole millimetres, rebuild them within 1 mm at every metre.
+TEST(LandXmlReader, VerticalCurvesOfEveryKindKeepTheirHeightsInTheInstrumentRecords) {
+    const double arc = 400 * (std::atan(-0.02) - std::atan(-0.12));
+    const LandXmlDesign design = readLandXml(document(
+        "<Alignment name=\"V\" staStart=\"0\" length=\"1000\"><CoordGeom>"
+        "<Line><Start>0 0</Start><End>1000 0</End></Line></CoordGeom>"
+        "<Profile><ProfAlign name=\"design\"><PVI>0 100</PVI>"
+        "<UnsymParaCurve lengthIn=\"30\" lengthOut=\"90\">200 110</UnsymParaCurve>"
+        "<CircCurve length=\"" + std::to_string(arc) + "\" radius=\"400\">500 104</CircCurve>"
+        "<ParaCurve length=\"100\">800 68</ParaCurve><PVI>1000 72</PVI></ProfAlign></Profile></Alignment>"));
+    ASSERT_TRUE(design.alignments[0].profile);
+    const std::vector<std::string> records = instrumentProfileGsi(*design.alignments[0].profile);
+    const test::GsiProfile staked(records);
+    // The design: grades 0.05, -0.02, -0.12, 0.02 between the intersection points.
+    const auto grades = [](double s) { return s < 200 ? 100 + 0.05 * s : s < 500 ? 110 - 0.02 * (s - 200)
+                                                : s < 800 ? 104 - 0.12 * (s - 500) : 68 + 0.02 * (s - 800); };
+    const auto design_ = [&](double s) {
+        if (s > 170 && s < 200) // unsymmetrical: the grade at the meeting point is (30*0.05 + 90*-0.02)/120
+            return grades(s) + (-0.0025 - 0.05) / 30 / 2 * (s - 170) * (s - 170);
+        if (s >= 200 && s < 290)
+            return grades(s) + (-0.02 + 0.0025) / 90 / 2 * (290 - s) * (290 - s);
+        const double in = std::atan(-0.02), out = std::atan(-0.12), tangent = 400 * std::tan((in - out) / 2);
+        const double from = 500 - tangent * std::cos(in), to = 500 + tangent * std::cos(out);
+        if (s > from && s < to) { // the circle's centre lies 400 m below its tangent points, at right angles
+            const double cs = from + 400 * std::sin(in), cz = grades(from) - 400 * std::cos(in);
+            return cz + std::sqrt(400 * 400 - (s - cs) * (s - cs));
+        }
+        if (s > 750 && s < 850)
+            return 104 - 0.12 * (s - 500) + (0.02 + 0.12) / 100 / 2 * (s - 750) * (s - 750);
+        return grades(s);
+    };
+    EXPECT_EQ(staked.startStation(), 0);
+    EXPECT_EQ(staked.endStation(), 1000);
+    for (double s = 0; s <= 1000; s += 1)
+        EXPECT_NEAR(staked.heightAt(s), design_(s), 0.001) << "at station " << s;
+    for (std::size_t r = 2; r < records.size(); ++r)
+        EXPECT_GT(test::gsiWordValue(records[r], "11"), test::gsiWordValue(records[r - 1], "11"))
+            << "no element of zero length: " << records[r];
 }
 
 TEST(LandXmlReader, KeepsFeetApart) {

@@ -1,7 +1,9 @@
 // Instrument GSI files against golden files written by hand from the road format: signed radii and
 // spiral parameters, complete split files, the template file.
 
+#include "GsiRoad.h"
 #include "TestFiles.h"
+#include "common/AlignmentGeometry.h"
 #include "common/Error.h"
 #include "common/TextFile.h"
 #include "output/InstrumentGsi.h"
@@ -9,6 +11,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace velkor {
 namespace {
@@ -108,6 +113,66 @@ TEST(InstrumentGsi, TemplatePointsAreNumberedBySectionAndSortedByOffset) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].name, "CRS00001.GSI");
     EXPECT_EQ(joinLines(files[0].records), golden("two_sections.CRS00001.GSI"));
+}
+
+// A road chained from its elements' lengths and radii, each starting where the last one ends, from
+// station 12.3456 (not a whole millimetre).
+Alignment chainedRoad(const std::vector<std::tuple<ElementKind, double, double, double, bool>>& pieces) {
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    Alignment road;
+    AxisPose pose{{5000, 3000}, 30};
+    double station = 12.3456;
+    for (const auto& [kind, length, radiusStart, radiusEnd, clockwise] : pieces) {
+        HorizontalElement e = element(kind, "", station, pose.point.y, pose.point.x);
+        e.length = length;
+        e.startDirection = pose.direction;
+        e.clockwise = clockwise;
+        e.radius = radiusStart;
+        e.radiusStart = kind == ElementKind::Spiral ? radiusStart : kInfinite;
+        e.radiusEnd = kind == ElementKind::Spiral ? radiusEnd : kInfinite;
+        const double finite = std::isinf(radiusStart) ? radiusEnd : radiusStart;
+        e.clothoidA = number(kind == ElementKind::Spiral ? std::sqrt(length * finite) : 0);
+        pose = endPose(e);
+        e.endDirection = pose.direction;
+        station += length;
+        e.end.station = number(station);
+        road.elements.push_back(e);
+    }
+    road.end.station = number(station);
+    road.end.y = number(pose.point.y);
+    road.end.x = number(pose.point.x);
+    return road;
+}
+
+// A clothoid between two arcs, which the road format's spirals cannot hold, becomes short arcs that
+// a total station stakes within 1 mm of the clothoid, right- and left-turning.
+TEST(InstrumentGsi, SpiralBetweenTwoArcsIsStakedAsShortArcsWithinAMillimetre) {
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    for (const bool clockwise : {true, false}) {
+        SCOPED_TRACE(clockwise ? "right" : "left");
+        const Alignment road = chainedRoad({{ElementKind::Line, 100, kInfinite, kInfinite, clockwise},
+                                            {ElementKind::Spiral, 60, kInfinite, 600, clockwise},
+                                            {ElementKind::Curve, 80, 600, 600, clockwise},
+                                            {ElementKind::Spiral, 75.5, 600, 150, clockwise},
+                                            {ElementKind::Curve, 40, 150, 150, clockwise},
+                                            {ElementKind::Spiral, 45, 150, kInfinite, clockwise},
+                                            {ElementKind::Line, 50, kInfinite, kInfinite, clockwise}});
+        const std::vector<std::string> records = instrumentAlignmentGsi(road);
+        EXPECT_EQ(test::gsiKeyword(records[4]), "CURVE"); // the clothoid's first arc
+        EXPECT_GT(records.size(), 20u);
+        const test::GsiAlignment staked(records);
+        const double start = road.elements.front().start.station.value;
+        for (const HorizontalElement& e : road.elements)
+            for (double along = 0; along < e.length; along += 0.5) {
+                const double station = e.start.station.value + along;
+                if (station < staked.startStation())
+                    continue;
+                const GridPoint design = poseAlong(e, along).point;
+                const test::StakedPoint point = staked.at(station);
+                EXPECT_NEAR(point.easting, design.y, 0.001) << "at station " << station - start;
+                EXPECT_NEAR(point.northing, design.x, 0.001) << "at station " << station - start;
+            }
+    }
 }
 
 TEST(InstrumentGsi, RoadsTheFormatCannotHoldAreRefusedNamingTheElement) {

@@ -107,4 +107,41 @@ private:
     std::vector<Record> m_records;
 };
 
+// A profile rebuilt from GSI vertical records: a straight grade or a parabola (parameter p: the grade
+// changes by 1 over p metres) from each record's station and height to the next one's.
+class GsiProfile {
+public:
+    explicit GsiProfile(const std::vector<std::string>& records) {
+        for (std::size_t r = 1; r < records.size(); ++r)
+            m_records.push_back({gsiKeyword(records[r]), gsiWordValue(records[r], "11"),
+                                 gsiKeyword(records[r]) == "PARABOLA" ? gsiWordValue(records[r], "72") : 0.0,
+                                 gsiWordValue(records[r], "83")});
+        if (m_records.size() < 2 || m_records.back().keyword != "EOP")
+            throw std::runtime_error("a GSI profile needs element records and an EOP record");
+    }
+
+    double startStation() const { return m_records.front().station; }
+    double endStation() const { return m_records.back().station; }
+
+    double heightAt(double station) const {
+        std::size_t i = 0;
+        while (i + 2 < m_records.size() && station >= m_records[i + 1].station)
+            ++i;
+        const Record& e = m_records[i];
+        const Record& next = m_records[i + 1];
+        const double length = next.station - e.station;
+        const double bend = e.parameter == 0 ? 0 : 1 / (2 * e.parameter);
+        const double grade = (next.height - e.height - bend * length * length) / length;
+        const double x = station - e.station;
+        return e.height + grade * x + bend * x * x;
+    }
+
+private:
+    struct Record {
+        std::string keyword;
+        double station, parameter, height;
+    };
+    std::vector<Record> m_records;
+};
+
 } // namespace velkor::test

@@ -1,16 +1,19 @@
 // What the LandXML reader makes of small documents, and how it refuses the ones it cannot read.
 
+#include "ChainedRoad.h"
 #include "GsiRoad.h"
 #include "TestFiles.h"
 #include "common/Error.h"
 #include "landxml/LandXmlReader.h"
 #include "output/InstrumentGsi.h"
+#include "output/StandardDocument.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace velkor {
 namespace {
@@ -100,6 +103,32 @@ TEST(LandXmlReader, VerticalCurvesOfEveryKindKeepTheirHeightsInTheInstrumentReco
     for (std::size_t r = 2; r < records.size(); ++r)
         EXPECT_GT(test::gsiWordValue(records[r], "11"), test::gsiWordValue(records[r - 1], "11"))
             << "no element of zero length: " << records[r];
+}
+
+// A clothoid between two arcs, written to LandXML and read back, keeps its radii and parameter; the
+// reader says how the instrument files carry it, and they are the same as the original road's.
+TEST(LandXmlReader, ReadsASpiralBetweenTwoArcs) {
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    const Alignment road = test::chainedRoad({{ElementKind::Line, 100, kInfinite, kInfinite, false},
+                                              {ElementKind::Curve, 80, 600, 600, false},
+                                              {ElementKind::Spiral, 75.5, 600, 150, false},
+                                              {ElementKind::Curve, 40, 150, 150, false},
+                                              {ElementKind::Line, 50, kInfinite, kInfinite, false}});
+    DocumentContent content;
+    content.alignment = &road;
+    StringSink xml;
+    writeStandardDocument(content, {"2026-12-14", "12:00:00"}, xml);
+    const LandXmlDesign design = readLandXml(xml.text());
+    ASSERT_EQ(design.alignments.size(), 1u);
+    const HorizontalElement& spiral = design.alignments[0].elements[2];
+    EXPECT_EQ(spiral.kind, ElementKind::Spiral);
+    EXPECT_FALSE(spiral.clockwise);
+    EXPECT_NEAR(spiral.radiusStart, 600, 1e-6);
+    EXPECT_NEAR(spiral.radiusEnd, 150, 1e-6);
+    EXPECT_NEAR(spiral.clothoidA.value, std::sqrt(75.5 / (1 / 150.0 - 1 / 600.0)), 1e-6);
+    ASSERT_EQ(design.warnings.size(), 1u);
+    EXPECT_THAT(design.warnings[0], HasSubstr("0+192.346: iki kurp arasındaki klotoid"));
+    EXPECT_EQ(instrumentAlignmentGsi(design.alignments[0]), instrumentAlignmentGsi(road));
 }
 
 TEST(LandXmlReader, KeepsFeetApart) {

@@ -1,6 +1,7 @@
 // Instrument GSI files against golden files written by hand from the road format: signed radii and
 // spiral parameters, complete split files, the template file.
 
+#include "ChainedRoad.h"
 #include "GsiRoad.h"
 #include "TestFiles.h"
 #include "common/AlignmentGeometry.h"
@@ -115,42 +116,13 @@ TEST(InstrumentGsi, TemplatePointsAreNumberedBySectionAndSortedByOffset) {
     EXPECT_EQ(joinLines(files[0].records), golden("two_sections.CRS00001.GSI"));
 }
 
-// A road chained from its elements' lengths and radii, each starting where the last one ends, from
-// station 12.3456 (not a whole millimetre).
-Alignment chainedRoad(const std::vector<std::tuple<ElementKind, double, double, double, bool>>& pieces) {
-    constexpr double kInfinite = std::numeric_limits<double>::infinity();
-    Alignment road;
-    AxisPose pose{{5000, 3000}, 30};
-    double station = 12.3456;
-    for (const auto& [kind, length, radiusStart, radiusEnd, clockwise] : pieces) {
-        HorizontalElement e = element(kind, "", station, pose.point.y, pose.point.x);
-        e.length = length;
-        e.startDirection = pose.direction;
-        e.clockwise = clockwise;
-        e.radius = radiusStart;
-        e.radiusStart = kind == ElementKind::Spiral ? radiusStart : kInfinite;
-        e.radiusEnd = kind == ElementKind::Spiral ? radiusEnd : kInfinite;
-        const double finite = std::isinf(radiusStart) ? radiusEnd : radiusStart;
-        e.clothoidA = number(kind == ElementKind::Spiral ? std::sqrt(length * finite) : 0);
-        pose = endPose(e);
-        e.endDirection = pose.direction;
-        station += length;
-        e.end.station = number(station);
-        road.elements.push_back(e);
-    }
-    road.end.station = number(station);
-    road.end.y = number(pose.point.y);
-    road.end.x = number(pose.point.x);
-    return road;
-}
-
 // A clothoid between two arcs, which the road format's spirals cannot hold, becomes short arcs that
 // a total station stakes within 1 mm of the clothoid, right- and left-turning.
 TEST(InstrumentGsi, SpiralBetweenTwoArcsIsStakedAsShortArcsWithinAMillimetre) {
     constexpr double kInfinite = std::numeric_limits<double>::infinity();
     for (const bool clockwise : {true, false}) {
         SCOPED_TRACE(clockwise ? "right" : "left");
-        const Alignment road = chainedRoad({{ElementKind::Line, 100, kInfinite, kInfinite, clockwise},
+        const Alignment road = test::chainedRoad({{ElementKind::Line, 100, kInfinite, kInfinite, clockwise},
                                             {ElementKind::Spiral, 60, kInfinite, 600, clockwise},
                                             {ElementKind::Curve, 80, 600, 600, clockwise},
                                             {ElementKind::Spiral, 75.5, 600, 150, clockwise},

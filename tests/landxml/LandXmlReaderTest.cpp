@@ -131,6 +131,51 @@ TEST(LandXmlReader, ReadsASpiralBetweenTwoArcs) {
     EXPECT_EQ(instrumentAlignmentGsi(design.alignments[0]), instrumentAlignmentGsi(road));
 }
 
+std::string u8name() { return "\xC5\x9E" "ehir \xC4\xB1\xC4\x9F" "d\xC4\xB1r"; }
+
+std::u16string widened(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+// The encodings design systems write: the alignment name "Şehir ığdır" reads the same from each (the model
+// holds Windows-1254 text).
+TEST(LandXmlReader, ReadsTheEncodingsDesignSystemsWrite) {
+    const std::string body = "<Alignment name=\"NAME\" staStart=\"0\" length=\"1\"><CoordGeom>"
+                             "<Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom></Alignment>";
+    const auto withName = [&](const std::string& declaration, const std::string& name) {
+        std::string xml = document(body);
+        xml.replace(xml.find("NAME"), 4, name);
+        return xml.replace(0, xml.find("?>") + 2, declaration);
+    };
+    const char* const kName = "\xDE" "ehir \xFD\xF0" "d\xFDr"; // Windows-1254
+    const std::string utf8 = withName("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", u8name());
+    // UTF-16LE with its byte-order mark: the ASCII text widened, the name's letters as they are.
+    std::u16string text = u"<?xml version=\"1.0\"?>" + widened(withName("", "NAME"));
+    text.replace(text.find(u"NAME"), 4, u"\u015Eehir \u0131\u011Fd\u0131r");
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : text) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    const struct {
+        const char* name;
+        std::string xml;
+        const char* expected;
+    } kCases[] = {
+        {"UTF-8", utf8, kName},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, kName},
+        {"UTF-16 with a byte-order mark", utf16, kName},
+        {"Windows-1254", withName("<?xml version=\"1.0\" encoding=\"windows-1254\"?>", kName),
+         kName},
+        {"ISO-8859-1", withName("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "Caf\xE9 \xC7"), "Caf\xE9 \xC7"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const LandXmlDesign design = readLandXml(c.xml);
+        ASSERT_EQ(design.alignments.size(), 1u);
+        EXPECT_EQ(design.alignments[0].name, c.expected);
+        EXPECT_NEAR(design.alignments[0].elements[0].length, 100, 1e-12);
+    }
+}
+
 TEST(LandXmlReader, KeepsFeetApart) {
     const struct {
         const char* unit;

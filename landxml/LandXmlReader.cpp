@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -32,9 +33,22 @@ struct XmlDocument {
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc{nullptr, &xmlFreeDoc};
 };
 
-bool named(const xmlNode* node, const char* name) {
-    return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+// An element of the document's own namespace, whatever its URI (national variants have their own):
+// the root's. Elements of other namespaces inside it are extensions, never LandXML elements.
+bool inDocumentNamespace(const xmlNode* node) {
+    const xmlNode* root = xmlDocGetRootElement(node->doc);
+    const xmlNs* own = root ? root->ns : nullptr;
+    if (!own || !node->ns)
+        return own == node->ns;
+    return xmlStrEqual(own->href, node->ns->href);
 }
+
+bool named(const xmlNode* node, const char* name) {
+    return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0 &&
+           inDocumentNamespace(node);
+}
+
+bool ownElement(const xmlNode* node) { return node->type == XML_ELEMENT_NODE && inDocumentNamespace(node); }
 
 // Child elements by local name, whatever their namespace.
 std::vector<const xmlNode*> children(const xmlNode* parent, const char* name) {
@@ -166,7 +180,7 @@ public:
             fail(node, "LandXML: " + attribute(node, "name").value_or("") + " ekseninde CoordGeom yok (yalnız AlignPIs "
                        "ile verilen eksen okunamaz).");
         for (const xmlNode* e = geometry->children; e; e = e->next) {
-            if (e->type != XML_ELEMENT_NODE)
+            if (!ownElement(e))
                 continue;
             if (named(e, "Line"))
                 add(line(e), e);
@@ -400,7 +414,7 @@ private:
     Profile readProfile(const xmlNode* node) const {
         std::vector<ProfileEntry> entries;
         for (const xmlNode* p = node->children; p; p = p->next)
-            if (p->type == XML_ELEMENT_NODE && !named(p, "Feature"))
+            if (ownElement(p) && !named(p, "Feature"))
                 entries.push_back(profileEntry(p));
         // Two intersection points at one station make a vertical step, which has no grade: the
         // curves beside it are left out, and the user is told.
@@ -506,6 +520,8 @@ LandXmlDesign readLandXml(const std::string& bytes) {
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
     if (!context)
         throw Error("LandXML okunamadı: bellek yetmedi.");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw Error("LandXML okunamadı: dosya 2 GB'tan büyük.");
     XmlDocument document;
     document.doc.reset(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));

@@ -176,6 +176,24 @@ TEST(LandXmlReader, ReadsTheEncodingsDesignSystemsWrite) {
     }
 }
 
+// Elements of other namespaces are extensions of a design system: skipped wherever they are, even when
+// they share a LandXML element's name.
+TEST(LandXmlReader, SkipsElementsOfOtherNamespaces) {
+    std::string road = kRoad;
+    road.replace(road.find("<Alignment "), 10, "<Alignment xmlns:x=\"urn:other\" ");
+    road.replace(road.find("<CoordGeom>") + 11, 0,
+                 "<x:Line><Start>5 5</Start><End>9 9</End></x:Line><x:Chain/>");
+    road.replace(road.find("<Start>0 0</Start>"), 0, "<x:Note>kept elsewhere</x:Note>");
+    road.replace(road.find("<PVI>"), 0, "<x:Grade>7</x:Grade>");
+    const LandXmlDesign design = readLandXml(document(road));
+    const Alignment& a = design.alignments[0];
+    ASSERT_EQ(a.elements.size(), 3u);
+    EXPECT_NEAR(a.elements[0].length, 100, 1e-12);
+    ASSERT_TRUE(a.profile);
+    EXPECT_EQ(a.profile->points.size(), 5u);
+    EXPECT_TRUE(design.warnings.empty());
+}
+
 TEST(LandXmlReader, KeepsFeetApart) {
     const struct {
         const char* unit;

@@ -48,6 +48,8 @@ struct HorizontalElement {
     double radius = 0;     // curves: the radius (positive)
     double radiusStart = kInfiniteRadius; // spirals: radius at the start and end (kInfiniteRadius at
     double radiusEnd = kInfiniteRadius;   // the straight end)
+    bool radiiStated = false; // spirals: both radii come from the input (LandXML); a report states only
+                              // the radius at the curve, so a spiral between two arcs shows by its neighbours
     double startDirection = 0; // degrees clockwise from north; curves and spirals carry the running
     double endDirection = 0;   // direction on, so these are not brought into [0, 360)
     double chord = 0;

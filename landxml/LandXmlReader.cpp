@@ -287,6 +287,7 @@ private:
         };
         e.radiusStart = radius("radiusStart");
         e.radiusEnd = radius("radiusEnd");
+        e.radiiStated = true;
         e.length = numberAttribute(node, "length") * m_scale;
         e.pi = point(node, "PI");
         e.startDirection = bearing(e.start.point(), e.pi);

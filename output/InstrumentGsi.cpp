@@ -30,9 +30,12 @@ std::string elementName(const HorizontalElement& e) {
 
 bool bothRadiiFinite(const HorizontalElement& e) { return !std::isinf(e.radiusStart) && !std::isinf(e.radiusEnd); }
 
-// A spiral that meets an arc at its infinite end: a report gives one radius of a spiral between two arcs.
+// A report's spiral that meets an arc at its infinite end: the report gives one radius of a spiral
+// between two arcs.
 bool betweenArcs(const std::vector<HorizontalElement>& elements, std::size_t i) {
     const HorizontalElement& e = elements[i];
+    if (e.radiiStated)
+        return false;
     const bool curveBefore = i > 0 && elements[i - 1].kind == ElementKind::Curve;
     const bool curveAfter = i + 1 < elements.size() && elements[i + 1].kind == ElementKind::Curve;
     return e.isEntrySpiral() ? curveBefore : curveAfter;

@@ -129,6 +129,19 @@ TEST(LandXmlReader, ReadsASpiralBetweenTwoArcs) {
     ASSERT_EQ(design.warnings.size(), 1u);
     EXPECT_THAT(design.warnings[0], HasSubstr("0+192.346: iki kurp arasındaki klotoid"));
     EXPECT_EQ(instrumentAlignmentGsi(design.alignments[0]), instrumentAlignmentGsi(road));
+
+    // A spiral that states an infinite radius where it meets an arc (the curvature jumps there) is
+    // what the road format's spirals are, and is written as one.
+    const Alignment jump = test::chainedRoad({{ElementKind::Curve, 80, 600, 600, true},
+                                              {ElementKind::Spiral, 60, kInfinite, 150, true},
+                                              {ElementKind::Curve, 40, 150, 150, true}});
+    content.alignment = &jump;
+    StringSink jumpXml;
+    writeStandardDocument(content, {"2026-12-14", "12:00:00"}, jumpXml);
+    const std::vector<std::string> records = instrumentAlignmentGsi(readLandXml(jumpXml.text()).alignments[0]);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(test::gsiKeyword(records[2]), "SPIRIN");
+    EXPECT_NEAR(test::gsiWordValue(records[2], "72"), std::sqrt(60 * 150.0), 0.001);
 }
 
 std::string u8name() { return "\xC5\x9E" "ehir \xC4\xB1\xC4\x9F" "d\xC4\xB1r"; }

@@ -1,8 +1,11 @@
 // Any bytes as a LandXML file: the reader returns a design or throws Error, and never crashes,
-// hangs or reads outside what it was given.
+// hangs or reads outside what it was given. A design it returns is written as the conversion writes
+// it: the instrument GSI files of every alignment and the LandXML 1.2 document.
 
 #include "common/Error.h"
 #include "landxml/LandXmlReader.h"
+#include "output/InstrumentGsi.h"
+#include "output/StandardDocument.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +13,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        velkor::readLandXml(std::string(reinterpret_cast<const char*>(data), size));
+        const velkor::LandXmlDesign design = velkor::readLandXml(std::string(reinterpret_cast<const char*>(data), size));
+        velkor::DocumentContent content;
+        std::vector<const velkor::Alignment*> alignments;
+        for (const velkor::Alignment& alignment : design.alignments)
+            alignments.push_back(&alignment);
+        content.alignment = alignments.front();
+        content.furtherAlignments.assign(alignments.begin() + 1, alignments.end());
+        velkor::StringSink document;
+        velkor::writeStandardDocument(content, {"2026-12-14", "12:00:00"}, document);
+        velkor::instrumentGsiFiles(alignments, nullptr, 0);
     } catch (const velkor::Error&) {
     }
     return 0;

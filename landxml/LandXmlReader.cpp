@@ -98,7 +98,7 @@ std::optional<double> number(std::string_view text) {
         return INFINITY;
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || std::isnan(value))
         return std::nullopt;
     return value;
 }
@@ -363,8 +363,11 @@ private:
             fail(p, std::string("LandXML: boy kesitte ") + reinterpret_cast<const char*>(p->name) +
                         " desteklenmiyor (istasyon " + stationLabel(entry.station) + ").");
         }
-        if (!(entry.length >= 0) || !(entry.lengthIn >= 0) || !(entry.lengthOut >= 0))
-            fail(p, "LandXML: düşey kurbun uzunluğu geçersiz (istasyon " + stationLabel(entry.station) + ").");
+        if (!std::isfinite(entry.station) || !std::isfinite(entry.elevation))
+            fail(p, "LandXML: boy kesit noktasının istasyonu ya da kotu sonlu bir sayı değil.");
+        for (double length : {entry.length, entry.lengthIn, entry.lengthOut})
+            if (!(length >= 0) || !std::isfinite(length))
+                fail(p, "LandXML: düşey kurbun uzunluğu geçersiz (istasyon " + stationLabel(entry.station) + ").");
         return entry;
     }
 
@@ -390,8 +393,8 @@ private:
     // tangent length from the intersection point along each grade line. The profile format holds
     // parabolas only, so the arc is cut into pieces short enough that a pair of parabolas through each
     // piece's ends, tangent there, keeps within 0.1 mm of the circle.
-    static void addCircle(std::vector<SymmetricPoint>& out, double station, double elevation, double gradeIn,
-                          double gradeOut, double arc) {
+    static void addCircle(std::vector<SymmetricPoint>& out, const ProfileEntry& p, double gradeIn, double gradeOut) {
+        const double station = p.station, elevation = p.elevation, arc = p.length;
         const double in = std::atan(gradeIn), turn = std::atan(gradeOut) - in;
         const double radius = arc / std::fabs(turn);
         const double side = turn > 0 ? 1 : -1; // a sag has its centre above
@@ -399,7 +402,11 @@ private:
         const double centreStation = station - tangent * std::cos(in) - side * radius * std::sin(in);
         const double centreElevation = elevation - tangent * std::sin(in) + side * radius * std::cos(in);
         const double maxPiece = std::pow(0.0128 / radius, 0.25); // radians: radius * piece^4 / 128 <= 0.1 mm
-        const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / maxPiece)));
+        const double needed = std::ceil(std::fabs(turn) / maxPiece);
+        if (!(needed <= 1000))
+            fail(p.node, "LandXML: dairesel düşey kurp parabollerle yazılamayacak kadar uzun (istasyon " +
+                             stationLabel(station) + ").");
+        const int pieces = std::max(1, static_cast<int>(needed));
         for (int k = 0; k < pieces; ++k) {
             const double from = in + turn * k / pieces, to = in + turn * (k + 1) / pieces;
             const double middle = (from + to) / 2, reach = radius / std::cos((to - from) / 2);
@@ -441,7 +448,7 @@ private:
             if (p.kind == ProfileEntry::Kind::Unsymmetric)
                 addUnsymmetric(points, p.station, p.elevation, in, out, p.lengthIn, p.lengthOut);
             else if (p.kind == ProfileEntry::Kind::Circle && std::atan(out) != std::atan(in))
-                addCircle(points, p.station, p.elevation, in, out, p.length);
+                addCircle(points, p, in, out);
             else
                 points.push_back({p.station, p.elevation, p.kind == ProfileEntry::Kind::Circle ? 0 : p.length});
         }

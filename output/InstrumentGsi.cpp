@@ -64,7 +64,11 @@ std::vector<std::string> spiralAsArcRecords(const HorizontalElement& e, const st
     const double change = std::fabs(1 / e.radiusEnd - 1 / e.radiusStart) / e.length; // 1/m per m
     const double byOffset = std::cbrt(0.0001 / (0.008 * change));
     const double byKink = std::sqrt(12 * (0.001 * std::numbers::pi / 200) / change);
-    const auto pieces = static_cast<std::size_t>(std::ceil(e.length / std::max(0.1, std::min(byOffset, byKink))));
+    const double needed = std::ceil(e.length / std::max(0.1, std::min(byOffset, byKink)));
+    if (!(needed <= 100000))
+        throw Error("Cihaz GSI dosyası yazılamadı: " + what + " iki kurp arasında kısa kurplarla yazılamayacak kadar "
+                    "uzun bir klotoid.");
+    const auto pieces = std::max<std::size_t>(1, static_cast<std::size_t>(needed));
     const double sign = e.clockwise ? 1 : -1;
     std::vector<std::string> records;
     for (std::size_t k = 0; k < pieces; ++k) {

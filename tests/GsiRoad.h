@@ -28,30 +28,65 @@ inline std::string gsiKeyword(const std::string& record) {
     return field.substr(field.find_first_not_of('0'));
 }
 
+// The records after the header, each with its keyword and station; the last must be EOP.
+struct GsiRecord {
+    std::string keyword;
+    double station;
+    const std::string* text;
+};
+
+inline std::vector<GsiRecord> gsiElementRecords(const std::vector<std::string>& records) {
+    std::vector<GsiRecord> found;
+    for (std::size_t r = 1; r < records.size(); ++r)
+        found.push_back({gsiKeyword(records[r]), gsiWordValue(records[r], "11"), &records[r]});
+    if (found.size() < 2 || found.back().keyword != "EOP")
+        throw std::runtime_error("GSI road records need element records and an EOP record");
+    return found;
+}
+
+// Element records and EOP, each with its station, as a road or profile built from them keeps them.
+template <typename Record>
+class GsiChain {
+public:
+    double startStation() const { return m_records.front().station; }
+    double endStation() const { return m_records.back().station; }
+
+protected:
+    // The index of the element whose record starts at or before `station` (the first or the last
+    // beyond the ends); the next record ends it.
+    std::size_t elementAt(double station) const {
+        std::size_t i = 0;
+        while (i + 2 < m_records.size() && station >= m_records[i + 1].station)
+            ++i;
+        return i;
+    }
+
+    std::vector<Record> m_records;
+};
+
 struct StakedPoint {
     double easting = 0, northing = 0, azimuth = 0; // azimuth in radians, clockwise from north
 };
 
-class GsiAlignment {
+struct GsiAlignmentRecord {
+    std::string keyword;
+    double station, parameter, easting, northing;
+};
+
+class GsiAlignment : public GsiChain<GsiAlignmentRecord> {
+    using Record = GsiAlignmentRecord;
+
 public:
     // `records`: header, element records, EOP.
     explicit GsiAlignment(const std::vector<std::string>& records) {
-        for (std::size_t r = 1; r < records.size(); ++r)
-            m_records.push_back({gsiKeyword(records[r]), gsiWordValue(records[r], "11"),
-                                 gsiKeyword(records[r]) == "EOP" ? 0.0 : gsiWordValue(records[r], "72"),
-                                 gsiWordValue(records[r], "81"), gsiWordValue(records[r], "82")});
-        if (m_records.size() < 2 || m_records.back().keyword != "EOP")
-            throw std::runtime_error("a GSI alignment needs element records and an EOP record");
+        for (const GsiRecord& r : gsiElementRecords(records))
+            m_records.push_back({r.keyword, r.station, r.keyword == "EOP" ? 0.0 : gsiWordValue(*r.text, "72"),
+                                 gsiWordValue(*r.text, "81"), gsiWordValue(*r.text, "82")});
     }
-
-    double startStation() const { return m_records.front().station; }
-    double endStation() const { return m_records.back().station; }
 
     // The point at `station`: in the element whose record starts at or before it.
     StakedPoint at(double station) const {
-        std::size_t i = 0;
-        while (i + 2 < m_records.size() && station >= m_records[i + 1].station)
-            ++i;
+        const std::size_t i = elementAt(station);
         const Record& e = m_records[i];
         const Record& next = m_records[i + 1];
         const double length = next.station - e.station;
@@ -67,11 +102,6 @@ public:
     }
 
 private:
-    struct Record {
-        std::string keyword;
-        double station, parameter, easting, northing;
-    };
-
     // Curvature (1/m, positive turning right) at `t` metres into an element of `length` metres.
     static double curvature(const Record& e, double length, double t) {
         if (e.keyword == "CURVE")
@@ -103,30 +133,27 @@ private:
         p.azimuth = azimuth(distance);
         return p;
     }
-
-    std::vector<Record> m_records;
 };
 
 // A profile rebuilt from GSI vertical records: a straight grade or a parabola (parameter p: the grade
 // changes by 1 over p metres) from each record's station and height to the next one's.
-class GsiProfile {
+struct GsiProfileRecord {
+    std::string keyword;
+    double station, parameter, height;
+};
+
+class GsiProfile : public GsiChain<GsiProfileRecord> {
+    using Record = GsiProfileRecord;
+
 public:
     explicit GsiProfile(const std::vector<std::string>& records) {
-        for (std::size_t r = 1; r < records.size(); ++r)
-            m_records.push_back({gsiKeyword(records[r]), gsiWordValue(records[r], "11"),
-                                 gsiKeyword(records[r]) == "PARABOLA" ? gsiWordValue(records[r], "72") : 0.0,
-                                 gsiWordValue(records[r], "83")});
-        if (m_records.size() < 2 || m_records.back().keyword != "EOP")
-            throw std::runtime_error("a GSI profile needs element records and an EOP record");
+        for (const GsiRecord& r : gsiElementRecords(records))
+            m_records.push_back({r.keyword, r.station, r.keyword == "PARABOLA" ? gsiWordValue(*r.text, "72") : 0.0,
+                                 gsiWordValue(*r.text, "83")});
     }
 
-    double startStation() const { return m_records.front().station; }
-    double endStation() const { return m_records.back().station; }
-
     double heightAt(double station) const {
-        std::size_t i = 0;
-        while (i + 2 < m_records.size() && station >= m_records[i + 1].station)
-            ++i;
+        const std::size_t i = elementAt(station);
         const Record& e = m_records[i];
         const Record& next = m_records[i + 1];
         const double length = next.station - e.station;
@@ -136,12 +163,6 @@ public:
         return e.height + grade * x + bend * x * x;
     }
 
-private:
-    struct Record {
-        std::string keyword;
-        double station, parameter, height;
-    };
-    std::vector<Record> m_records;
 };
 
 } // namespace velkor::test

@@ -81,7 +81,7 @@ TEST(LandXmlReader, VerticalCurvesOfEveryKindKeepTheirHeightsInTheInstrumentReco
     // The design: grades 0.05, -0.02, -0.12, 0.02 between the intersection points.
     const auto grades = [](double s) { return s < 200 ? 100 + 0.05 * s : s < 500 ? 110 - 0.02 * (s - 200)
                                                 : s < 800 ? 104 - 0.12 * (s - 500) : 68 + 0.02 * (s - 800); };
-    const auto design_ = [&](double s) {
+    const auto expected = [&](double s) {
         if (s > 170 && s < 200) // unsymmetrical: the grade at the meeting point is (30*0.05 + 90*-0.02)/120
             return grades(s) + (-0.0025 - 0.05) / 30 / 2 * (s - 170) * (s - 170);
         if (s >= 200 && s < 290)
@@ -99,7 +99,7 @@ TEST(LandXmlReader, VerticalCurvesOfEveryKindKeepTheirHeightsInTheInstrumentReco
     EXPECT_EQ(staked.startStation(), 0);
     EXPECT_EQ(staked.endStation(), 1000);
     for (double s = 0; s <= 1000; s += 1)
-        EXPECT_NEAR(staked.heightAt(s), design_(s), 0.001) << "at station " << s;
+        EXPECT_NEAR(staked.heightAt(s), expected(s), 0.001) << "at station " << s;
     for (std::size_t r = 2; r < records.size(); ++r)
         EXPECT_GT(test::gsiWordValue(records[r], "11"), test::gsiWordValue(records[r - 1], "11"))
             << "no element of zero length: " << records[r];

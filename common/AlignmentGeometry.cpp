@@ -63,7 +63,9 @@ AxisPose poseAlong(const HorizontalElement& element, double distance) {
         const double k1 = curvatureAt(element, 0);
         const double rate = element.length > 0 ? (curvatureAt(element, element.length) - k1) / element.length : 0;
         const auto headingAt = [&](double s) { return heading + k1 * s + rate * s * s / 2; };
-        const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / 5.0)));
+        // Beyond a million pieces (5000 km, no road's spiral) the integration stays bounded in time.
+        const double needed = std::ceil(std::fabs(distance) / 5.0);
+        const int pieces = needed >= 1 && needed <= 1e6 ? static_cast<int>(needed) : needed > 1e6 ? 1000000 : 1;
         const double step = distance / pieces;
         double y = start.y, x = start.x;
         for (int piece = 0; piece < pieces; ++piece) {

@@ -21,6 +21,7 @@ namespace velkor {
 namespace {
 
 constexpr double kBreak = 0.001; // metres between an element's end and the next one's start
+constexpr double kLongestSpiral = 100000; // metres; a transition of a road or railway is far shorter
 
 // Entities outside the document are never fetched or read from disk.
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
@@ -289,6 +290,9 @@ private:
         e.radiusEnd = radius("radiusEnd");
         e.radiiStated = true;
         e.length = numberAttribute(node, "length") * m_scale;
+        if (!(e.length >= 0 && e.length <= kLongestSpiral))
+            fail(node, "LandXML: klotoidin uzunluğu geçersiz: " + formatGeneral(e.length) + " m (istasyon " +
+                           stationLabel(m_station) + ").");
         e.pi = point(node, "PI");
         e.startDirection = bearing(e.start.point(), e.pi);
         e.endDirection = near(bearing(e.pi, e.end.point()), e.startDirection);

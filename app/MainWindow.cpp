@@ -397,9 +397,13 @@ void MainWindow::conversionEnded(std::exception_ptr error) {
     setWindowTitle(fromPath(m_result->proposedDocument.filename()) + QStringLiteral(" - ") +
                    QString::fromUtf8(kApplicationTitle));
     setState(State::Converted);
+    // All warnings in one box, one paragraph each.
+    QStringList warnings;
     for (const std::string& warning : m_result->warnings)
+        warnings << QString::fromUtf8(warning);
+    if (!warnings.isEmpty())
         m_messages.showMessage(this, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
-                               QString::fromUtf8(warning));
+                               warnings.join(QStringLiteral("\n\n")));
 }
 
 void MainWindow::backToIdle() {
@@ -461,6 +465,10 @@ void MainWindow::showProgress(const QString& text, int percent) {
 
 void MainWindow::hideProgress() {
     if (m_progress) {
+        // Deleted later, so hidden now: a message box's own event loop would keep it on screen, and
+        // its timer stopped, or it would show itself there.
+        m_progress->reset();
+        m_progress->hide();
         m_progress->deleteLater();
         m_progress = nullptr;
     }

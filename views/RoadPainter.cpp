@@ -225,13 +225,24 @@ void paintProfile(QPainter& painter, const Profile& profile, const PictureTransf
         tangents << transform.toPicture(p->station.value, p->elevation.value);
     painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
     painter.drawPolyline(tangents);
+    // A label that would overlap one already drawn is left out (intersection points close together,
+    // as a circular curve's pieces are, would otherwise pile their labels up).
+    std::vector<QRectF> labels;
+    const auto label = [&](const QPointF& at, const QString& words) {
+        const QRectF box = painter.fontMetrics().boundingRect(words).toRectF().translated(at);
+        for (const QRectF& drawn : labels)
+            if (drawn.intersects(box))
+                return;
+        labels.push_back(box);
+        painter.drawText(at, words);
+    };
+    painter.setPen(Qt::black);
     for (std::size_t i = 1; i < pvis.size(); ++i) {
         const double grade = (pvis[i]->elevation.value - pvis[i - 1]->elevation.value) /
                              (pvis[i]->station.value - pvis[i - 1]->station.value) * 100;
-        painter.setPen(Qt::black);
-        painter.drawText((tangents[static_cast<qsizetype>(i - 1)] + tangents[static_cast<qsizetype>(i)]) / 2 +
-                             QPointF(0, -10),
-                         text(formatFixed(grade, 3)) + QStringLiteral(" %"));
+        if (std::isfinite(grade)) // a vertical step has none
+            label((tangents[static_cast<qsizetype>(i - 1)] + tangents[static_cast<qsizetype>(i)]) / 2 + QPointF(0, -10),
+                  text(formatFixed(grade, 3)) + QStringLiteral(" %"));
     }
     const double first = pvis.front()->station.value, last = pvis.back()->station.value;
     const int pieces = std::clamp(static_cast<int>(transform.scale() * (last - first) / 2), 2, 4000);
@@ -249,7 +260,7 @@ void paintProfile(QPainter& painter, const Profile& profile, const PictureTransf
         painter.setPen(QPen(p.kind == ProfilePointKind::Point ? Qt::black : Qt::darkRed, 1));
         painter.drawEllipse(at, size, size);
         if (p.hasCurve())
-            painter.drawText(at + QPointF(6, -6), QStringLiteral("L=") + text(p.curveLength.text));
+            label(at + QPointF(6, -6), QStringLiteral("L=") + text(p.curveLength.text));
     }
 }
 

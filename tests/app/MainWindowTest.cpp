@@ -316,6 +316,24 @@ TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrume
         EXPECT_TRUE(fs::exists(folder / name)) << name;
 }
 
+// Everything a design's reading warns of comes in one box, with no progress window left beside it.
+TEST_F(MainWindowTest, ALandXmlDesignsWarningsComeInOneBox) {
+    const fs::path folder = m_out.path().toStdString();
+    test::writeBytes(folder / "warned.xml",
+                     "<?xml version=\"1.0\"?><LandXML><Alignments><Alignment name=\"K\" staStart=\"0\" length=\"9\">"
+                     "<CoordGeom><Line><Start>0 0</Start><End>9 0</End></Line>"
+                     "<Line><Start>9.5 0</Start><End>20 0</End></Line></CoordGeom>"
+                     "<StaEquation staInternal=\"5\" staAhead=\"100\"/></Alignment></Alignments></LandXML>");
+    m_window.openReports({QString::fromStdString((folder / "warned.xml").string())});
+    m_window.waitUntilIdle();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_THAT(m_messages.messages[0].text, HasSubstr("kopukluk"));
+    EXPECT_THAT(m_messages.messages[0].text, HasSubstr("istasyon denklemi"));
+    for (const QProgressDialog* progress : m_window.findChildren<QProgressDialog*>())
+        EXPECT_FALSE(progress->isVisible());
+}
+
 TEST_F(MainWindowTest, ALandXmlDesignPickedInTheReportDialogOpensAtOnce) {
     const fs::path folder = m_out.path().toStdString();
     test::writeBytes(folder / "d.xml",

@@ -248,6 +248,13 @@ TEST(LandXmlReader, KeepsStationEquationsAndSaysTheyAreNotInTheGsiFiles) {
     EXPECT_THAT(design.warnings[0], HasSubstr("1 istasyon denklemi var"));
 }
 
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 TEST(LandXmlReader, RefusesWhatItCannotReadWithTheLine) {
     test::TemporaryFolder temp;
     test::writeBytes(temp / "secret.txt", "GIZLI");
@@ -259,6 +266,7 @@ TEST(LandXmlReader, RefusesWhatItCannotReadWithTheLine) {
     } kCases[] = {
         {"malformed", "<?xml version=\"1.0\"?>\n<LandXML>\n<Alignments>\n</LandXML>", "LandXML okunamadı", 4},
         {"another root", "<?xml version=\"1.0\"?>\n<Other/>", "kök öğe Other", 2},
+        {"nested deeper than any design", "<?xml version=\"1.0\"?>\n<LandXML>\n" + repeated("<a>", 100000), "LandXML okunamadı", 3},
         {"no alignment", document(""), "eksen (Alignment) yok", 2},
         {"not a clothoid", document("<Alignment name=\"C\" staStart=\"0\" length=\"1\"><CoordGeom>"
                                     "<Spiral spiType=\"bloss\" length=\"10\" radiusStart=\"INF\" radiusEnd=\"100\">"

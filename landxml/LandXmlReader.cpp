@@ -431,17 +431,19 @@ private:
         // Two intersection points at one station make a vertical step, which has no grade: the
         // curves beside it are left out, and the user is told.
         const auto step = [&](std::size_t i) { return std::fabs(entries[i + 1].station - entries[i].station) < kBreak; };
+        const auto curved = [&](std::size_t i) { return entries[i].length > 0 && i > 0 && i + 1 < entries.size(); };
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+            if (step(i))
+                m_warnings.push_back("İstasyon " + stationLabel(entries[i].station) +
+                                     ": iki kırık noktası aynı istasyonda (düşey basamak, " +
+                                     formatFixed(std::fabs(entries[i + 1].elevation - entries[i].elevation), 3) +
+                                     " m); GSI dosyasında bu istasyonda iki kayıt var" +
+                                     (curved(i) || curved(i + 1) ? ", yanındaki düşey kurp alınmadı" : "") + " (satır " +
+                                     std::to_string(xmlGetLineNo(entries[i].node)) + ").");
         std::vector<SymmetricPoint> points;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const ProfileEntry& p = entries[i];
-            bool curved = p.length > 0 && i > 0 && i + 1 < entries.size();
-            if (curved && (step(i - 1) || step(i))) {
-                m_warnings.push_back("İstasyon " + stationLabel(p.station) + ": iki kırık noktası aynı istasyonda "
-                                     "(düşey basamak); yanındaki düşey kurp alınmadı (satır " +
-                                     std::to_string(xmlGetLineNo(p.node)) + ").");
-                curved = false;
-            }
-            if (!curved) {
+            if (!curved(i) || step(i - 1) || step(i)) {
                 points.push_back({p.station, p.elevation, 0});
                 continue;
             }

@@ -19,6 +19,7 @@ namespace velkor {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string document(const std::string& body, const std::string& units = "<Metric linearUnit=\"meter\"/>",
                      const std::string& ns = "http://www.landxml.org/schema/LandXML-1.2") {
@@ -207,6 +208,28 @@ TEST(LandXmlReader, SkipsElementsOfOtherNamespaces) {
     EXPECT_TRUE(design.warnings.empty());
 }
 
+// Two intersection points at one station are a vertical step: no grade joins them, so a curve at
+// either is left out, and each step is told once with its height; a curve beyond it is kept.
+TEST(LandXmlReader, TellsOfAVerticalStepAndLeavesOutTheCurvesAtIt) {
+    const LandXmlDesign design = readLandXml(document(
+        "<Alignment name=\"P\" staStart=\"0\" length=\"400\"><CoordGeom>"
+        "<Line><Start>0 0</Start><End>400 0</End></Line></CoordGeom>"
+        "<Profile><ProfAlign name=\"penstock\"><PVI>0 100</PVI><ParaCurve length=\"20\">100 102</ParaCurve>"
+        "<PVI>100 95</PVI><ParaCurve length=\"40\">200 96</ParaCurve><PVI>300 100</PVI><PVI>300 90</PVI>"
+        "<PVI>400 91</PVI></ProfAlign></Profile></Alignment>"));
+    ASSERT_EQ(design.warnings.size(), 2u);
+    EXPECT_THAT(design.warnings[0], HasSubstr("0+100.000: iki kırık noktası aynı istasyonda (düşey basamak, 7.000 m)"));
+    EXPECT_THAT(design.warnings[0], HasSubstr("yanındaki düşey kurp alınmadı"));
+    EXPECT_THAT(design.warnings[1], HasSubstr("0+300.000: iki kırık noktası aynı istasyonda (düşey basamak, 10.000 m)"));
+    EXPECT_THAT(design.warnings[1], Not(HasSubstr("kurp")));
+    const Profile& profile = *design.alignments[0].profile;
+    std::vector<ProfilePointKind> kinds;
+    for (const ProfilePoint& point : profile.points)
+        kinds.push_back(point.kind);
+    using enum ProfilePointKind;
+    EXPECT_EQ(kinds, (std::vector{Point, Point, Point, CurveStart, Point, CurveEnd, Point, Point, Point}));
+}
+
 TEST(LandXmlReader, KeepsFeetApart) {
     const struct {
         const char* unit;
@@ -288,7 +311,7 @@ TEST(LandXmlReader, RefusesWhatItCannotReadWithTheLine) {
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
             EXPECT_THAT(error.what(), HasSubstr(c.message));
-            EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("GIZLI")));
+            EXPECT_THAT(error.what(), Not(HasSubstr("GIZLI")));
             EXPECT_EQ(error.line(), c.line);
         }
     }

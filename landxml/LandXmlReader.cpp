@@ -251,7 +251,7 @@ private:
 
     HorizontalElement curve(const xmlNode* node) {
         HorizontalElement e = start(ElementKind::Curve, node);
-        e.centre = point(node, "Center");
+        e.centre = child(node, "Center") ? point(node, "Center") : centreFromPi(node, e.start.point(), e.end.point());
         e.clockwise = attribute(node, "rot").value_or("cw") != "ccw";
         e.radius = distance(e.centre, e.start.point());
         if (!(e.radius > 0))
@@ -267,12 +267,28 @@ private:
         }
         e.delta = delta;
         e.length = e.radius * delta * std::numbers::pi / 180;
-        e.startDirection = out + (e.clockwise ? 90 : -90);
+        e.startDirection = std::fmod(out + (e.clockwise ? 90 : 270), 360);
         e.endDirection = e.startDirection + (e.clockwise ? delta : -delta);
         e.chord = distance(e.start.point(), e.end.point());
         e.tangent = e.radius * std::tan(delta * std::numbers::pi / 360);
         e.parameter = numberText(e.clockwise ? e.radius : -e.radius);
         return e;
+    }
+
+    // A curve given by its start, PI and end (no centre): the centre lies one radius from the start,
+    // square to the tangent towards the PI, on the side the road turns to; the radius is the tangent
+    // length over the tangent of half the turn.
+    GridPoint centreFromPi(const xmlNode* node, const GridPoint& from, const GridPoint& to) const {
+        const GridPoint pi = point(node, "PI");
+        const double in = bearing(from, pi);
+        const double turn = near(bearing(pi, to), in) - in; // degrees, positive turning clockwise
+        const double tangent = distance(from, pi);
+        if (!(std::fabs(turn) > 1e-9) || !(tangent > 0))
+            fail(node, "LandXML: kurbun başlangıç, PI ve bitiş noktaları bir yay tanımlamıyor (istasyon " +
+                           stationLabel(m_station) + ").");
+        const double radius = tangent / std::tan(std::fabs(turn) * std::numbers::pi / 360);
+        const double towards = (in + (turn > 0 ? 90 : -90)) * std::numbers::pi / 180;
+        return {from.y + radius * std::sin(towards), from.x + radius * std::cos(towards)};
     }
 
     HorizontalElement spiral(const xmlNode* node) {

@@ -230,6 +230,28 @@ TEST(LandXmlReader, TellsOfAVerticalStepAndLeavesOutTheCurvesAtIt) {
     EXPECT_EQ(kinds, (std::vector{Point, Point, Point, CurveStart, Point, CurveEnd, Point, Point, Point}));
 }
 
+// A curve may be given by its start, PI and end instead of its centre, turning either way.
+TEST(LandXmlReader, ReadsACurveGivenByItsPi) {
+    const struct {
+        const char* rot;
+        const char* end;
+        double centreNorth;
+    } kCases[] = {{"cw", "-100 200", -100}, {"ccw", "100 200", 100}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.rot);
+        const LandXmlDesign design = readLandXml(document(
+            std::string("<Alignment name=\"C\" staStart=\"0\" length=\"1\"><CoordGeom>"
+                        "<Curve rot=\"") + c.rot + "\"><Start>0 100</Start><PI>0 200</PI><End>" + c.end +
+            "</End></Curve></CoordGeom></Alignment>"));
+        const HorizontalElement& curve = design.alignments[0].elements[0];
+        EXPECT_NEAR(curve.radius, 100, 1e-9);
+        EXPECT_NEAR(curve.length, 50 * std::acos(-1.0), 1e-9);
+        EXPECT_NEAR(curve.centre.x, c.centreNorth, 1e-9);
+        EXPECT_NEAR(curve.centre.y, 100, 1e-9);
+        EXPECT_NEAR(curve.startDirection, 90, 1e-9);
+    }
+}
+
 TEST(LandXmlReader, KeepsFeetApart) {
     const struct {
         const char* unit;

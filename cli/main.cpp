@@ -210,7 +210,8 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
 }
 
 #ifdef VELKOR_LANDXML
-// The alignments of the design that the user named, in the order named; all when none was.
+// The alignments of the design that the user named, in the order named; all when none was. Only
+// these were read.
 std::vector<const Alignment*> chosenAlignments(const LandXmlDesign& design, const std::vector<std::string>& names) {
     std::vector<const Alignment*> chosen;
     for (const Alignment& alignment : design.alignments)
@@ -222,8 +223,8 @@ std::vector<const Alignment*> chosenAlignments(const LandXmlDesign& design, cons
                                         [&](const Alignment& a) { return a.name == wanted; });
         if (found == design.alignments.end()) {
             std::string present;
-            for (const Alignment& alignment : design.alignments)
-                present += (present.empty() ? "" : ", ") + cp1254ToUtf8(alignment.name);
+            for (const std::string& there : design.names)
+                present += (present.empty() ? "" : ", ") + cp1254ToUtf8(there);
             throw Error("Dosyada '" + name + "' adlı eksen yok; olanlar: " + present);
         }
         chosen.push_back(&*found);
@@ -240,7 +241,12 @@ int convertLandXml(const Arguments& arguments, const WorkFolder& folder) {
                                 : arguments.output;
     refuseInputsAsOutputs({input}, output, folder);
     const FileLock lock = FileLock::forOutput(output);
-    const LandXmlDesign design = inFile(input, [&] { return readLandXml(readInputFile(input)); });
+    const auto named = [&](const std::string& name) {
+        return arguments.alignmentNames.empty() ||
+               std::any_of(arguments.alignmentNames.begin(), arguments.alignmentNames.end(),
+                           [&](const std::string& wanted) { return utf8ToCp1254(wanted) == name; });
+    };
+    const LandXmlDesign design = inFile(input, [&] { return readLandXml(readInputFile(input), named); });
     const std::vector<const Alignment*> alignments = chosenAlignments(design, arguments.alignmentNames);
     SaveSet files;
     if (arguments.layout == "standard") {

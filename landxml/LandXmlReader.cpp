@@ -540,7 +540,7 @@ bool isLandXmlFile(const std::filesystem::path& path) {
     return looksLikeLandXml(head);
 }
 
-LandXmlDesign readLandXml(const std::string& bytes) {
+LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted) {
     static const bool kLoaderSet = [] {
         xmlSetExternalEntityLoader(refuseExternalEntity);
         return true;
@@ -585,10 +585,14 @@ LandXmlDesign readLandXml(const std::string& bytes) {
     }
     for (const xmlNode* alignments : children(root, "Alignments"))
         for (const xmlNode* alignment : children(alignments, "Alignment")) {
+            const std::string name = utf8ToCp1254(attribute(alignment, "name").value_or(""));
+            design.names.push_back(name);
+            if (wanted && !wanted(name))
+                continue;
             AlignmentReader reader(design.metresPerUnit, design.metresPerElevationUnit, design.warnings);
             design.alignments.push_back(reader.read(alignment));
         }
-    if (design.alignments.empty())
+    if (design.names.empty())
         fail(root, "LandXML dosyasında eksen (Alignment) yok.");
     return design;
 }

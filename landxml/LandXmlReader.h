@@ -3,6 +3,7 @@
 #include "common/Alignment.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct LandXmlDesign {
     std::string linearUnit;      // as the file declares it ("meter", "foot", "USSurveyFoot" ...)
     double metresPerUnit = 1;    // international foot 0.3048, US survey foot 1200/3937
     double metresPerElevationUnit = 1;
+    std::vector<std::string> names; // of every alignment in the file (Windows-1254), read or not
     std::vector<Alignment> alignments;
     std::vector<std::string> warnings; // breaks between elements, with station and size (UTF-8)
 };
@@ -28,8 +30,10 @@ bool isLandXmlFile(const std::filesystem::path& path);
 // clothoid Spiral), directions from the coordinates, never from `dir` attributes (design systems
 // write them in different conventions); zero-length elements are skipped. The design profile is the
 // first ProfAlign (PVI, ParaCurve, CircCurve); ground profiles (ProfSurf) are left out. External
-// entities are never loaded. Throws Error with the line for malformed XML, another root, a file
-// without alignments, and any element the model cannot hold (named, with its station).
-LandXmlDesign readLandXml(const std::string& bytes);
+// entities are never loaded. Only the alignments whose name (Windows-1254) `wanted` accepts are
+// read, all when it is empty, so an element the model cannot hold in one alignment does not stop
+// the others. Throws Error with the line for malformed XML, another root, a file without
+// alignments, and any element the model cannot hold (named, with its station).
+LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted = {});
 
 } // namespace velkor

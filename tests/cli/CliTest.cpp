@@ -186,6 +186,23 @@ TEST(VelkorConvert, TurnsALandXmlDesignIntoInstrumentFiles) {
     EXPECT_EQ(exact.exitCode, 2);
 }
 
+// An alignment the road model cannot hold stops the conversion of the file, naming it; the
+// alignments beside it can still be chosen by name, and convert.
+TEST(VelkorConvert, AnAlignmentThatCannotBeReadDoesNotStopTheOthersChosenByName) {
+    std::string design = kTwoAlignments;
+    design.replace(design.find("<Line><Start>0 0</Start><End>100 0</End></Line>"), 47,
+                   "<IrregularLine><Start>0 0</Start><End>100 0</End></IrregularLine>");
+    Folder folder;
+    test::writeBytes(folder / "design.xml", design);
+    const RunResult all = convert({(folder / "design.xml").string()}, folder);
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_THAT(all.err, HasSubstr("IrregularLine öğesi desteklenmiyor (istasyon 0+000.000)"));
+    EXPECT_FALSE(fs::exists(folder / "ALN00001.GSI"));
+    const RunResult chosen = convert({(folder / "design.xml").string(), "--alignment", "Güney"}, folder);
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, (folder / "ALN00001.GSI").string() + "\n" + (folder / "PRF00001.GSI").string() + "\n");
+}
+
 TEST(VelkorConvert, TheExampleRoadThroughLandXmlGivesTheSameInstrumentFiles) {
     if (!examplesPresent())
         VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());

@@ -6,6 +6,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <algorithm>
 #include <charconv>
@@ -29,10 +30,6 @@ xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPt
 // libxml2's own messages (an encoding it cannot convert, for one) are not printed: the error that
 // stops the reading says what went wrong.
 void quiet(void*, const char*, ...) {}
-
-struct XmlDocument {
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc{nullptr, &xmlFreeDoc};
-};
 
 // An element of the document's own namespace, whatever its URI (national variants have their own):
 // the root's. Elements of other namespaces inside it are extensions, never LandXML elements.
@@ -540,6 +537,112 @@ bool isLandXmlFile(const std::filesystem::path& path) {
     return looksLikeLandXml(head);
 }
 
+namespace {
+
+// The root's child elements one at a time, each built as a tree only while it is looked at: a design
+// with a large surface beside its alignments needs memory for the alignments alone. Malformed XML
+// anywhere in the file, also after the last element looked at, throws Error with its line.
+class TopLevelElements {
+public:
+    explicit TopLevelElements(const std::string& bytes)
+        : m_reader(xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                   &xmlFreeTextReader) {
+        if (!m_reader)
+            throw Error("LandXML okunamadı: bellek yetmedi.");
+        xmlTextReaderSetStructuredErrorHandler(
+            m_reader.get(), [](void* self, auto error) { static_cast<TopLevelElements*>(self)->remember(error); }, this);
+    }
+
+    // The root element, with its attributes and namespace; nullptr for a document without one.
+    const xmlNode* root() {
+        while (advance(xmlTextReaderRead(m_reader.get())))
+            if (xmlTextReaderNodeType(m_reader.get()) == XML_READER_TYPE_ELEMENT) {
+                m_root = xmlTextReaderCurrentNode(m_reader.get());
+                m_skip = false;
+                return m_root;
+            }
+        return nullptr;
+    }
+
+    // The root's next child element, its name and attributes only; nullptr after the last one, once
+    // the rest of the file has been read.
+    const xmlNode* next() {
+        while (advance(m_skip ? xmlTextReaderNext(m_reader.get()) : xmlTextReaderRead(m_reader.get()))) {
+            m_skip = false;
+            if (xmlTextReaderNodeType(m_reader.get()) == XML_READER_TYPE_ELEMENT && xmlTextReaderDepth(m_reader.get()) == 1) {
+                m_skip = true;
+                return xmlTextReaderCurrentNode(m_reader.get());
+            }
+        }
+        return nullptr;
+    }
+
+    // The element next() returned last, with everything in it.
+    const xmlNode* whole() {
+        const xmlNode* node = xmlTextReaderExpand(m_reader.get());
+        if (!node)
+            advance(-1);
+        return node;
+    }
+
+private:
+    template <typename ErrorPointer>
+    void remember(ErrorPointer error) {
+        if (m_message.empty() && error && error->level >= XML_ERR_ERROR) {
+            m_message = error->message ? error->message : "bozuk XML";
+            m_line = error->line > 0 ? static_cast<std::size_t>(error->line) : 0;
+        }
+    }
+
+    // True while there is more to read; throws for an error.
+    bool advance(int status) {
+        if (status >= 0 && m_message.empty())
+            return status == 1;
+        std::string message = m_message.empty() ? "bozuk XML" : m_message;
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back(); // libxml2 ends its messages with a line break, and may break them
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        Error e("LandXML okunamadı: " + message);
+        if (m_line > 0)
+            e.setLine(m_line);
+        throw e;
+    }
+
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> m_reader;
+    const xmlNode* m_root = nullptr;
+    bool m_skip = false; // the element last returned: its subtree is passed over, not walked
+    std::string m_message;
+    std::size_t m_line = 0;
+};
+
+// Metres per length and per elevation unit of the first Units in the file (metres when there is none).
+void readUnits(const std::string& bytes, LandXmlDesign& design) {
+    design.linearUnit = "meter";
+    TopLevelElements elements(bytes);
+    if (!elements.root())
+        return;
+    const xmlNode* units = nullptr;
+    while (!units) {
+        const xmlNode* element = elements.next();
+        if (!element)
+            return;
+        if (!named(element, "Units"))
+            continue;
+        const xmlNode* all = elements.whole();
+        units = child(all, "Metric") ? child(all, "Metric") : child(all, "Imperial");
+        if (!units)
+            return;
+    }
+    design.linearUnit = attribute(units, "linearUnit").value_or("meter");
+    design.metresPerUnit = metresPer(design.linearUnit, units);
+    // A file that declares no elevation unit gives heights in its length unit.
+    const auto elevation = attribute(units, "elevationUnit");
+    design.metresPerElevationUnit = elevation ? metresPer(*elevation, units) : design.metresPerUnit;
+}
+
+} // namespace
+
 LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted) {
     static const bool kLoaderSet = [] {
         xmlSetExternalEntityLoader(refuseExternalEntity);
@@ -547,44 +650,22 @@ LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(con
     }();
     (void)kLoaderSet;
     xmlSetGenericErrorFunc(nullptr, quiet); // per thread in libxml2
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
-    if (!context)
-        throw Error("LandXML okunamadı: bellek yetmedi.");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw Error("LandXML okunamadı: dosya 2 GB'tan büyük.");
-    XmlDocument document;
-    document.doc.reset(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!document.doc) {
-        const xmlError* error = xmlCtxtGetLastError(context.get());
-        std::string message = error && error->message ? error->message : "bozuk XML";
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-            message.pop_back(); // libxml2 ends its messages with a line break, and may break them
-        std::replace(message.begin(), message.end(), '\n', ' ');
-        Error e("LandXML okunamadı: " + message);
-        if (error && error->line > 0)
-            e.setLine(static_cast<std::size_t>(error->line));
-        throw e;
-    }
-    const xmlNode* root = xmlDocGetRootElement(document.doc.get());
+
+    // The units first: the schema lets them follow the alignments.
+    LandXmlDesign design;
+    readUnits(bytes, design);
+    TopLevelElements elements(bytes);
+    const xmlNode* root = elements.root();
     if (!named(root, "LandXML"))
         fail(root, "Bu bir LandXML dosyası değil: kök öğe " +
                        std::string(root ? reinterpret_cast<const char*>(root->name) : "yok") + ".");
-
-    LandXmlDesign design;
-    design.linearUnit = "meter";
-    const xmlNode* units = child(child(root, "Units"), "Metric");
-    if (!units)
-        units = child(child(root, "Units"), "Imperial");
-    if (units) {
-        design.linearUnit = attribute(units, "linearUnit").value_or("meter");
-        design.metresPerUnit = metresPer(design.linearUnit, units);
-        // A file that declares no elevation unit gives heights in its length unit.
-        const auto elevation = attribute(units, "elevationUnit");
-        design.metresPerElevationUnit = elevation ? metresPer(*elevation, units) : design.metresPerUnit;
-    }
-    for (const xmlNode* alignments : children(root, "Alignments"))
-        for (const xmlNode* alignment : children(alignments, "Alignment")) {
+    const std::size_t rootLine = static_cast<std::size_t>(xmlGetLineNo(root));
+    while (const xmlNode* element = elements.next()) {
+        if (!named(element, "Alignments"))
+            continue;
+        for (const xmlNode* alignment : children(elements.whole(), "Alignment")) {
             const std::string name = utf8ToCp1254(attribute(alignment, "name").value_or(""));
             design.names.push_back(name);
             if (wanted && !wanted(name))
@@ -592,8 +673,12 @@ LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(con
             AlignmentReader reader(design.metresPerUnit, design.metresPerElevationUnit, design.warnings);
             design.alignments.push_back(reader.read(alignment));
         }
-    if (design.names.empty())
-        fail(root, "LandXML dosyasında eksen (Alignment) yok.");
+    }
+    if (design.names.empty()) {
+        Error error("LandXML dosyasında eksen (Alignment) yok.");
+        error.setLine(rootLine);
+        throw error;
+    }
     return design;
 }
 

@@ -265,6 +265,14 @@ TEST(LandXmlReader, KeepsFeetApart) {
         EXPECT_EQ(design.metresPerElevationUnit, c.metres) << "no elevation unit: the length unit";
         EXPECT_DOUBLE_EQ(design.alignments[0].elements[0].length, 100 * c.metres);
     }
+    // The schema lets the units follow the alignments.
+    std::string late = document(kRoad, "<Imperial linearUnit=\"foot\" elevationUnit=\"meter\"/>");
+    const std::size_t units = late.find("<Units>"), length = late.find("<Alignments>") - units;
+    late.insert(late.find("</LandXML>"), late.substr(units, length));
+    late.erase(units, length);
+    const LandXmlDesign design = readLandXml(late);
+    EXPECT_DOUBLE_EQ(design.alignments[0].elements[0].length, 100 * 0.3048);
+    EXPECT_EQ(design.metresPerElevationUnit, 1);
 }
 
 TEST(LandXmlReader, ReportsABreakBetweenElements) {

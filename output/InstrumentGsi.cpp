@@ -56,6 +56,19 @@ GridPoint pointAtWrittenStation(GridPoint point, double station, double directio
     return {point.y + along * std::sin(radians), point.x + along * std::cos(radians)};
 }
 
+// The part of spiral `e` from `from` to `to` metres along it, which starts at `point`.
+HorizontalElement spiralPart(const HorizontalElement& e, double from, double to, GridPoint point) {
+    HorizontalElement part = e;
+    const double start = curvatureAt(e, 0), kFrom = curvatureAt(e, from), kTo = curvatureAt(e, to);
+    part.start.y.value = point.y;
+    part.start.x.value = point.x;
+    part.startDirection = e.startDirection + (start + kFrom) / 2 * from * 180 / std::numbers::pi;
+    part.radiusStart = 1 / std::fabs(kFrom);
+    part.radiusEnd = 1 / std::fabs(kTo);
+    part.length = to - from;
+    return part;
+}
+
 // The road format's spirals start or end at an infinite radius. A clothoid between two radii is written
 // as short arcs instead: each runs through the clothoid's points at its ends, with the radius that turns
 // it as far as the clothoid turns there. Pieces are short enough that the arcs stay within 0.1 mm of
@@ -71,13 +84,17 @@ std::vector<std::string> spiralAsArcRecords(const HorizontalElement& e, const st
     const auto pieces = std::max<std::size_t>(1, static_cast<std::size_t>(needed));
     const double sign = e.clockwise ? 1 : -1;
     std::vector<std::string> records;
+    GridPoint point = e.start.point();
+    double at = 0; // where `point` lies along the spiral
     for (std::size_t k = 0; k < pieces; ++k) {
         const double from = e.length * static_cast<double>(k) / static_cast<double>(pieces);
         const double to = e.length * static_cast<double>(k + 1) / static_cast<double>(pieces);
         const double station = writtenStation(e.start.station.value + from);
-        const GridPoint point = poseAlong(e, station - e.start.station.value).point;
-        const double turn = std::fabs(poseAlong(e, to).direction - poseAlong(e, from).direction) * std::numbers::pi / 180;
-        const double radius = (to - from) / turn;
+        const double along = station - e.start.station.value;
+        if (along != at) // integrated piece by piece, not from the start each time
+            point = poseAlong(spiralPart(e, at, along, point), along - at).point;
+        at = along;
+        const double radius = 1 / std::fabs(curvatureAt(e, (from + to) / 2)); // the mean over the piece
         needWordRoom(radius, what + "in yarıçapı");
         for (double value : {station, point.y, point.x})
             needWordRoom(value, what);

@@ -342,11 +342,21 @@ private:
         m_elements.push_back(std::move(e));
     }
 
-    static const xmlNode* designProfile(const xmlNode* alignment) {
+    // The first design profile; when there are more, the user is told which one is used.
+    const xmlNode* designProfile(const xmlNode* alignment) const {
+        std::vector<const xmlNode*> designs;
         for (const xmlNode* profile : children(alignment, "Profile"))
-            if (const xmlNode* design = child(profile, "ProfAlign"))
-                return design;
-        return nullptr;
+            for (const xmlNode* design : children(profile, "ProfAlign"))
+                designs.push_back(design);
+        if (designs.size() > 1) {
+            std::string names;
+            for (const xmlNode* design : designs)
+                names += (names.empty() ? "" : ", ") + attribute(design, "name").value_or("?");
+            m_warnings.push_back(attribute(alignment, "name").value_or("") + " ekseninin " +
+                                 std::to_string(designs.size()) + " tasarım boy kesiti var (" + names +
+                                 "); ilki alındı.");
+        }
+        return designs.empty() ? nullptr : designs.front();
     }
 
     // An intersection point of the design profile as the file gives it.

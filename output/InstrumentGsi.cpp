@@ -151,6 +151,21 @@ double grade(const ProfilePoint& from, const ProfilePoint& to) {
     return (to.elevation.value - from.elevation.value) / (to.station.value - from.station.value);
 }
 
+// The height at the station a profile record writes rather than at the point's own station: on the
+// grade line towards the written station (a curve's start and end lie on the grade lines they
+// leave and join). A station that is not a whole millimetre on a steep grade would otherwise shift
+// the whole grade line.
+double heightAtWrittenStation(const std::vector<ProfilePoint>& points, std::size_t r) {
+    const ProfilePoint& p = points[r];
+    const double along = writtenStation(p.station.value) - p.station.value;
+    const ProfilePoint* from = along > 0 || r == 0 ? &p : &points[r - 1];
+    const ProfilePoint* to = along > 0 || r == 0 ? (r + 1 < points.size() ? &points[r + 1] : nullptr) : &p;
+    if (along == 0 || !to || to == from)
+        return p.elevation.value;
+    const double g = grade(*from, *to);
+    return std::isfinite(g) ? p.elevation.value + along * g : p.elevation.value; // a vertical step has no grade
+}
+
 } // namespace
 
 std::string instrumentGsiFileName(const char* prefix, std::size_t number) {
@@ -187,10 +202,11 @@ std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
     for (std::size_t r = 0; r < points.size(); ++r) {
         const ProfilePoint& p = points[r];
         const std::string what = "boy kesitte " + cp1254ToUtf8(p.station.text) + " istasyonu";
+        const double height = heightAtWrittenStation(points, r);
         needWordRoom(p.station.value, what);
-        needWordRoom(p.elevation.value, what + " kotu");
+        needWordRoom(height, what + " kotu");
         if (r + 1 == points.size()) {
-            records.push_back(gsiEndOfProfileRecord(p.station.value, p.elevation.value));
+            records.push_back(gsiEndOfProfileRecord(p.station.value, height));
         } else if (p.kind == ProfilePointKind::CurveStart) {
             // The curve's intersection point follows its start, between two other intersection points.
             const auto at = std::find(pvis.begin(), pvis.end(), r + 1);
@@ -200,13 +216,13 @@ std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
             const double parameter =
                 pvi.curveLength.value / (grade(pvi, points[*(at + 1)]) - grade(points[*(at - 1)], pvi));
             needWordRoom(parameter, what + "ndaki düşey kurbun parametresi");
-            records.push_back(gsiVerticalCurveRecord(p.station.value, parameter, p.elevation.value));
+            records.push_back(gsiVerticalCurveRecord(p.station.value, parameter, height));
         } else if (r == 0 || p.kind == ProfilePointKind::CurveEnd || !p.hasCurve()) {
             // Curves that meet (the halves of an unsymmetrical curve) have no grade between them.
             const ProfilePoint& next = points[r + 1];
             if (next.kind != ProfilePointKind::CurveStart ||
                 writtenStation(next.station.value) != writtenStation(p.station.value))
-                records.push_back(gsiStraightGradeRecord(p.station.value, p.elevation.value));
+                records.push_back(gsiStraightGradeRecord(p.station.value, height));
         }
     }
     return records;

@@ -125,5 +125,75 @@ TEST(RealLandXml, RoadRebuiltFromInstrumentRecordsMatchesAnIndependentReader) {
     });
 }
 
+// The height of a profile given as intersection points (station, elevation) with symmetric parabolas
+// of `lengths` at them: on a parabola from the grade line in, else on the grade line.
+double profileHeight(const std::vector<std::pair<double, double>>& pvis, const std::vector<double>& lengths,
+                     double station) {
+    for (std::size_t i = 1; i + 1 < pvis.size(); ++i) {
+        const auto [s, z] = pvis[i];
+        const double in = (z - pvis[i - 1].second) / (s - pvis[i - 1].first);
+        const double out = (pvis[i + 1].second - z) / (pvis[i + 1].first - s);
+        const double from = s - lengths[i] / 2, x = station - from;
+        if (lengths[i] > 0 && x >= 0 && x <= lengths[i])
+            return z - in * lengths[i] / 2 + in * x + (out - in) / (2 * lengths[i]) * x * x;
+    }
+    std::size_t i = 1;
+    while (i + 1 < pvis.size() && station > pvis[i].first)
+        ++i;
+    const auto [s0, z0] = pvis[i - 1];
+    const auto [s1, z1] = pvis[i];
+    return z0 + (z1 - z0) * (station - s0) / (s1 - s0);
+}
+
+// The instrument profile files, rebuilt from their records alone (straight grades and parabolas from
+// each record's station and height to the next), give at every 5 m the heights of the design profile
+// as the independent reader parsed it (its intersection points and parabolic curves), within 1 mm
+// (and what the millimetre stations allow at a sharp change of grade).
+// Profiles with vertical steps or circular curves are checked by the reader's own tests instead.
+TEST(RealLandXml, InstrumentProfilesGiveTheHeightsOfTheDesignProfile) {
+    if (!fs::exists(kRealFiles / "truth"))
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+    int checked = 0;
+    forEveryRealAlignment([&](const Alignment& alignment, const json& truth, double scale) {
+        const auto design = std::find_if(truth["profiles"].begin(), truth["profiles"].end(),
+                                         [](const json& p) { return p["kind"] == "design"; });
+        if (design == truth["profiles"].end())
+            return;
+        std::vector<std::pair<double, double>> pvis;
+        for (const json& pvi : (*design)["pvis"])
+            pvis.emplace_back(pvi[0].get<double>() * scale, pvi[1].get<double>() * scale);
+        std::vector<double> lengths(pvis.size(), 0);
+        for (const json& curve : (*design)["vertical_curves"]) {
+            if (curve["kind"] != "parabolic")
+                return;
+            for (std::size_t i = 0; i < pvis.size(); ++i)
+                if (std::fabs(pvis[i].first - curve["station"].get<double>() * scale) < 1e-6)
+                    lengths[i] = curve["length"].get<double>() * scale;
+        }
+        for (std::size_t i = 1; i < pvis.size(); ++i)
+            if (pvis[i].first - pvis[i - 1].first < 0.001)
+                return;
+        ASSERT_TRUE(alignment.profile);
+        const test::GsiProfile staked(instrumentProfileGsi(*alignment.profile));
+        ++checked;
+        for (double station = pvis.front().first; station <= pvis.back().first; station += 5) {
+            // Records write stations in whole millimetres: a corner moves by up to 0.5 mm, which on
+            // a grade change of g changes heights near it by up to 0.5 mm * g (2.8 mm at the 556 %
+            // cliff of OpenRoadProfile.xml, far below 0.1 mm on roads).
+            std::size_t near = 0;
+            for (std::size_t i = 1; i < pvis.size(); ++i)
+                if (std::fabs(pvis[i].first - station) < std::fabs(pvis[near].first - station))
+                    near = i;
+            double change = 0;
+            if (near > 0 && near + 1 < pvis.size())
+                change = std::fabs((pvis[near + 1].second - pvis[near].second) / (pvis[near + 1].first - pvis[near].first) -
+                                   (pvis[near].second - pvis[near - 1].second) / (pvis[near].first - pvis[near - 1].first));
+            EXPECT_NEAR(staked.heightAt(station), profileHeight(pvis, lengths, station), kTolerance + 0.0005 * change)
+                << "at station " << station;
+        }
+    });
+    EXPECT_GE(checked, 15);
+}
+
 } // namespace
 } // namespace velkor

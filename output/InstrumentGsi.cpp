@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 
 namespace velkor {
 
@@ -152,18 +153,25 @@ double grade(const ProfilePoint& from, const ProfilePoint& to) {
 }
 
 // The height at the station a profile record writes rather than at the point's own station: on the
-// grade line towards the written station (a curve's start and end lie on the grade lines they
-// leave and join). A station that is not a whole millimetre on a steep grade would otherwise shift
-// the whole grade line.
+// grade line towards the written station (a curve's start and end lie on the grade lines they leave
+// and join), or on the one from the other side where none leaves towards it (the profile's ends, a
+// neighbour closer than a millimetre). A station that is not a whole millimetre on a steep grade would
+// otherwise shift the whole grade line.
 double heightAtWrittenStation(const std::vector<ProfilePoint>& points, std::size_t r) {
     const ProfilePoint& p = points[r];
     const double along = writtenStation(p.station.value) - p.station.value;
-    const ProfilePoint* from = along > 0 || r == 0 ? &p : &points[r - 1];
-    const ProfilePoint* to = along > 0 || r == 0 ? (r + 1 < points.size() ? &points[r + 1] : nullptr) : &p;
-    if (along == 0 || !to || to == from)
+    if (along == 0)
         return p.elevation.value;
-    const double g = grade(*from, *to);
-    return std::isfinite(g) ? p.elevation.value + along * g : p.elevation.value; // a vertical step has no grade
+    const auto gradeTowards = [&](bool ahead) -> std::optional<double> {
+        if (ahead ? r + 1 == points.size() : r == 0)
+            return std::nullopt;
+        const ProfilePoint& q = points[ahead ? r + 1 : r - 1];
+        if (std::fabs(q.station.value - p.station.value) < 0.001)
+            return std::nullopt;
+        return grade(p, q);
+    };
+    const std::optional<double> g = gradeTowards(along > 0) ? gradeTowards(along > 0) : gradeTowards(along < 0);
+    return p.elevation.value + along * g.value_or(0);
 }
 
 } // namespace

@@ -84,4 +84,27 @@ AxisPose poseAlong(const HorizontalElement& element, double distance) {
 
 AxisPose endPose(const HorizontalElement& element) { return poseAlong(element, element.length); }
 
+std::vector<Alignment> splitAtBreaks(const Alignment& alignment) {
+    std::vector<Alignment> runs;
+    const auto& elements = alignment.elements;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const bool last = i + 1 == elements.size();
+        if (!last && std::hypot(elements[i + 1].start.point().y - elements[i].end.point().y,
+                                elements[i + 1].start.point().x - elements[i].end.point().x) <= kLargestJoin)
+            continue;
+        Alignment run = alignment;
+        run.elements.assign(elements.begin() + static_cast<std::ptrdiff_t>(first),
+                            elements.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        run.start = run.elements.front().start;
+        if (!last)
+            run.end = run.elements.back().end;
+        runs.push_back(std::move(run));
+        first = i + 1;
+    }
+    if (runs.empty())
+        runs.push_back(alignment);
+    return runs;
+}
+
 } // namespace velkor

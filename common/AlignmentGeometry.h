@@ -2,6 +2,8 @@
 
 #include "common/Alignment.h"
 
+#include <vector>
+
 namespace velkor {
 
 // A place on the axis: the point and the direction of travel there (degrees clockwise from north).
@@ -21,5 +23,13 @@ AxisPose endPose(const HorizontalElement& element);
 
 // Curvature (1/m) at `distance` along the element; positive when it turns clockwise.
 double curvatureAt(const HorizontalElement& element, double distance);
+
+// The farthest an element may start from where the one before it ended (metres) and still join it.
+constexpr double kLargestJoin = 0.001;
+
+// The runs of an alignment between its breaks (an element that starts more than kLargestJoin from
+// where the one before it ended), each an alignment of its own that ends where its last element
+// does; the alignment itself when it has none.
+std::vector<Alignment> splitAtBreaks(const Alignment& alignment);
 
 } // namespace velkor

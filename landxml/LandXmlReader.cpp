@@ -1,5 +1,6 @@
 #include "landxml/LandXmlReader.h"
 
+#include "common/AlignmentGeometry.h"
 #include "common/Encoding.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
@@ -21,7 +22,7 @@ namespace velkor {
 
 namespace {
 
-constexpr double kBreak = 0.001; // metres between an element's end and the next one's start
+constexpr double kStep = 0.001; // metres between two intersection points at one station
 constexpr double kLongestSpiral = 100000; // metres; a transition of a road or railway is far shorter
 
 // Entities outside the document are never fetched or read from disk.
@@ -326,10 +327,11 @@ private:
             return; // nothing to stake
         if (!m_elements.empty()) {
             const double gap = distance(m_elements.back().end.point(), e.start.point());
-            if (gap > kBreak)
+            if (gap > kLargestJoin)
                 m_warnings.push_back("İstasyon " + stationLabel(m_station) + "'de kopukluk: bir eleman, öncekinin bittiği " +
                                      "yerden " + formatFixed(gap, 3) + " m uzakta başlıyor (satır " +
-                                     std::to_string(xmlGetLineNo(node)) + ").");
+                                     std::to_string(xmlGetLineNo(node)) + "); cihaz GSI dosyalarında eksen burada "
+                                     "bölünür, kalanı sonraki ALN dosyasındadır.");
             // Directions run on from the element before.
             const double shift = near(e.startDirection, m_elements.back().endDirection) - e.startDirection;
             e.startDirection += shift;
@@ -453,7 +455,7 @@ private:
                 entries.push_back(profileEntry(p));
         // Two intersection points at one station make a vertical step, which has no grade: the
         // curves beside it are left out, and the user is told.
-        const auto step = [&](std::size_t i) { return std::fabs(entries[i + 1].station - entries[i].station) < kBreak; };
+        const auto step = [&](std::size_t i) { return std::fabs(entries[i + 1].station - entries[i].station) < kStep; };
         const auto curved = [&](std::size_t i) { return entries[i].length > 0 && i > 0 && i + 1 < entries.size(); };
         for (std::size_t i = 0; i + 1 < entries.size(); ++i)
             if (step(i))

@@ -277,8 +277,16 @@ std::vector<std::vector<std::string>> completePieces(const std::vector<std::stri
     return pieces;
 }
 
-std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& alignments,
-                                        const CrossSectionFile* sections, std::size_t maxRecords) {
+std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& given, const CrossSectionFile* sections,
+                                        std::size_t maxRecords) {
+    // A road format alignment has no gaps: an alignment with breaks is written as one per run.
+    std::vector<Alignment> runs;
+    for (const Alignment* alignment : given)
+        for (Alignment& run : splitAtBreaks(*alignment))
+            runs.push_back(std::move(run));
+    std::vector<const Alignment*> alignments;
+    for (const Alignment& run : runs)
+        alignments.push_back(&run);
     std::vector<GsiFile> files;
     std::size_t next = 1; // the first number of the alignment's files
     const auto add = [&](const char* prefix, const std::vector<std::vector<std::string>>& pieces) {

@@ -48,7 +48,8 @@ std::string instrumentGsiFileName(const char* prefix, std::size_t number);
 
 // Every instrument file of a conversion, named ALN00001.GSI, PRF00001.GSI, CRS00001.GSI upwards. The
 // horizontal and vertical files of one alignment share a number: alignment after alignment, each
-// taking as many numbers as its longer file has pieces. `sections` may be null.
+// taking as many numbers as its longer file has pieces. An alignment with breaks is written as one
+// alignment per run (splitAtBreaks), each with the whole profile. `sections` may be null.
 std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& alignments,
                                         const CrossSectionFile* sections, std::size_t maxRecords);
 

@@ -51,6 +51,8 @@ Alignment leftSpiralPair() {
     road.end.station = number(300);
     road.end.y = number(991);
     road.end.x = number(2299.8);
+    for (std::size_t i = 0; i < road.elements.size(); ++i) // each ends where the next starts, as a report's do
+        road.elements[i].end = i + 1 < road.elements.size() ? road.elements[i + 1].start : road.end;
     return road;
 }
 
@@ -145,6 +147,47 @@ TEST(InstrumentGsi, SpiralBetweenTwoArcsIsStakedAsShortArcsWithinAMillimetre) {
                 EXPECT_NEAR(point.northing, design.x, 0.001) << "at station " << station - start;
             }
     }
+}
+
+// An alignment with a break (an element starting 0.25 m from where the last one ended) becomes two
+// road-format alignments, each with the whole profile: joined, the element before the break would bend
+// to reach the next start. Each is staked where its own elements lie.
+TEST(InstrumentGsi, AnAlignmentWithABreakIsWrittenAsOnePerRun) {
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    Alignment road = test::chainedRoad({{ElementKind::Line, 100, kInfinite, kInfinite, true},
+                                        {ElementKind::Curve, 80, 300, 300, true},
+                                        {ElementKind::Line, 60, kInfinite, kInfinite, true},
+                                        {ElementKind::Curve, 50, 200, 200, false}});
+    for (std::size_t i = 2; i < road.elements.size(); ++i)
+        for (AxisPoint* point : {&road.elements[i].start, &road.elements[i].end})
+            point->y = number(point->y.value + 0.25);
+    road.end = road.elements.back().end;
+    Profile profile;
+    profile.points = {profilePoint(ProfilePointKind::Point, 12.3456, 100), profilePoint(ProfilePointKind::Point, 302.3456, 103)};
+    road.profile = profile;
+    const auto files = instrumentGsiFiles({&road}, nullptr, 0);
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0].name, "ALN00001.GSI");
+    EXPECT_EQ(files[1].name, "PRF00001.GSI");
+    EXPECT_EQ(files[2].name, "ALN00002.GSI");
+    EXPECT_EQ(files[3].name, "PRF00002.GSI");
+    EXPECT_EQ(files[1].records, files[3].records);
+    for (std::size_t run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const test::GsiAlignment staked(files[2 * run].records);
+        for (std::size_t i = 2 * run; i < 2 * run + 2; ++i) {
+            const HorizontalElement& e = road.elements[i];
+            for (double along = 0; along <= e.length; along += 1) {
+                const GridPoint design = poseAlong(e, along).point;
+                const test::StakedPoint point = staked.at(e.start.station.value + along);
+                EXPECT_NEAR(point.easting, design.y, 0.001) << "element " << i << ", " << along << " m";
+                EXPECT_NEAR(point.northing, design.x, 0.001) << "element " << i << ", " << along << " m";
+            }
+        }
+    }
+    EXPECT_EQ(splitAtBreaks(road).size(), 2u);
+    road.elements[2].start = road.elements[1].end; // joined again
+    EXPECT_EQ(splitAtBreaks(road).size(), 1u);
 }
 
 TEST(InstrumentGsi, RoadsTheFormatCannotHoldAreRefusedNamingTheElement) {

@@ -13,6 +13,7 @@
 #include "output/StandardDocument.h"
 #ifdef VELKOR_LANDXML
 #include "common/Encoding.h"
+#include "landxml/LandXmlConversion.h"
 #include "landxml/LandXmlReader.h"
 #endif
 
@@ -236,9 +237,7 @@ std::vector<const Alignment*> chosenAlignments(const LandXmlDesign& design, cons
 // LandXML 1.2 document OUT (default: the input's name with ".velkor.xml").
 int convertLandXml(const Arguments& arguments, const WorkFolder& folder) {
     const fs::path& input = arguments.inputs.front();
-    const fs::path output = arguments.output.empty()
-                                ? input.parent_path() / (input.stem().string() + ".velkor.xml")
-                                : arguments.output;
+    const fs::path output = arguments.output.empty() ? landXmlDocumentPath(input) : arguments.output;
     refuseInputsAsOutputs({input}, output, folder);
     const FileLock lock = FileLock::forOutput(output);
     const auto named = [&](const std::string& name) {
@@ -249,12 +248,8 @@ int convertLandXml(const Arguments& arguments, const WorkFolder& folder) {
     const LandXmlDesign design = inFile(input, [&] { return readLandXml(readInputFile(input), named); });
     const std::vector<const Alignment*> alignments = chosenAlignments(design, arguments.alignmentNames);
     SaveSet files;
-    if (arguments.layout == "standard") {
-        DocumentContent content;
-        content.alignment = alignments.front();
-        content.furtherAlignments.assign(alignments.begin() + 1, alignments.end());
-        writeStandardDocument(content, documentStamp(), files.document(output));
-    }
+    if (arguments.layout == "standard")
+        writeStandardDesignDocument(alignments, documentStamp(), files.document(output));
     for (const GsiFile& file : instrumentGsiFiles(alignments, nullptr, arguments.gsiMaxRecords))
         files.add(output.parent_path() / file.name, joinLines(file.records));
     const auto written = files.commit();

@@ -90,8 +90,7 @@ std::vector<Alignment> splitAtBreaks(const Alignment& alignment) {
     std::size_t first = 0;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const bool last = i + 1 == elements.size();
-        if (!last && std::hypot(elements[i + 1].start.point().y - elements[i].end.point().y,
-                                elements[i + 1].start.point().x - elements[i].end.point().x) <= kLargestJoin)
+        if (!last && distanceBetween(elements[i].end.point(), elements[i + 1].start.point()) <= kLargestJoin)
             continue;
         Alignment run = alignment;
         run.elements.assign(elements.begin() + static_cast<std::ptrdiff_t>(first),

@@ -4,6 +4,7 @@
 #include "common/TextFields.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace velkor {
 
@@ -47,6 +48,13 @@ double distance(double y1, double x1, double y2, double x2) {
     const double dy = y1 - y2;
     const double dx = x1 - x2;
     return roundDecimals(3, std::sqrt(dy * dy + dx * dx));
+}
+
+double distanceBetween(const GridPoint& a, const GridPoint& b) { return std::hypot(b.y - a.y, b.x - a.x); }
+
+double directionDegrees(const GridPoint& from, const GridPoint& to) {
+    const double degrees = std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
+    return degrees < 0 ? degrees + 360 : degrees;
 }
 
 GridPoint polarPoint(double y1, double x1, double y2, double x2, double along, double offset) {

@@ -14,6 +14,12 @@ double bearing(double y1, double x1, double y2, double x2);
 // Distance between two points, rounded to 3 decimals with halves to even.
 double distance(double y1, double x1, double y2, double x2);
 
+// Distance between two points, not rounded.
+double distanceBetween(const GridPoint& a, const GridPoint& b);
+
+// Direction from `from` to `to` in degrees clockwise from north, in [0, 360), not rounded.
+double directionDegrees(const GridPoint& from, const GridPoint& to);
+
 // The point `along` metres from point 1 towards point 2 and `offset` metres to the right of that
 // direction (negative: to the left).
 GridPoint polarPoint(double y1, double x1, double y2, double x2, double along, double offset);

@@ -24,8 +24,6 @@ double turnBetween(double from, double to) {
     return turn;
 }
 
-double distanceBetween(const GridPoint& a, const GridPoint& b) { return std::hypot(a.y - b.y, a.x - b.x); }
-
 // The radius at one end of an element; kInfiniteRadius on a line.
 double radiusAtStart(const HorizontalElement& e) {
     switch (e.kind) {

@@ -14,14 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const velkor::LandXmlDesign design = velkor::readLandXml(std::string(reinterpret_cast<const char*>(data), size));
-        velkor::DocumentContent content;
         std::vector<const velkor::Alignment*> alignments;
         for (const velkor::Alignment& alignment : design.alignments)
             alignments.push_back(&alignment);
-        content.alignment = alignments.front();
-        content.furtherAlignments.assign(alignments.begin() + 1, alignments.end());
         velkor::StringSink document;
-        velkor::writeStandardDocument(content, {"2026-12-14", "12:00:00"}, document);
+        velkor::writeStandardDesignDocument(alignments, {"2026-12-14", "12:00:00"}, document);
         velkor::instrumentGsiFiles(alignments, nullptr, 0);
     } catch (const velkor::Error&) {
     }

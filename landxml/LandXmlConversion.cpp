@@ -22,11 +22,7 @@ ConversionResult convertLandXmlFile(const std::filesystem::path& file, TextSink&
     result.warnings = std::move(design.warnings);
     result.inputs = {file};
     result.proposedDocument = landXmlDocumentPath(file);
-    DocumentContent content;
-    content.alignment = &result.alignment;
-    for (const Alignment& alignment : result.furtherAlignments)
-        content.furtherAlignments.push_back(&alignment);
-    writeStandardDocument(content, documentStamp(), document);
+    writeStandardDesignDocument(result.alignments(), documentStamp(), document);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "common/AlignmentGeometry.h"
 #include "common/Encoding.h"
 #include "common/Error.h"
+#include "common/Geometry.h"
 #include "common/Numbers.h"
 
 #include <libxml/parser.h>
@@ -143,13 +144,6 @@ double metresPer(const std::string& unit, const xmlNode* node) {
     fail(node, "LandXML: bilinmeyen uzunluk birimi " + unit + ".");
 }
 
-double bearing(const GridPoint& from, const GridPoint& to) {
-    double degrees = std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
-    return degrees < 0 ? degrees + 360 : degrees;
-}
-
-double distance(const GridPoint& a, const GridPoint& b) { return std::hypot(b.y - a.y, b.x - a.x); }
-
 // The value of `degrees` plus a multiple of 360 nearest to `near`.
 double near(double degrees, double near) { return degrees + 360 * std::round((near - degrees) / 360); }
 
@@ -242,8 +236,8 @@ private:
 
     HorizontalElement line(const xmlNode* node) {
         HorizontalElement e = start(ElementKind::Line, node);
-        e.length = distance(e.start.point(), e.end.point());
-        e.startDirection = e.endDirection = bearing(e.start.point(), e.end.point());
+        e.length = distanceBetween(e.start.point(), e.end.point());
+        e.startDirection = e.endDirection = directionDegrees(e.start.point(), e.end.point());
         return e;
     }
 
@@ -251,10 +245,10 @@ private:
         HorizontalElement e = start(ElementKind::Curve, node);
         e.centre = child(node, "Center") ? point(node, "Center") : centreFromPi(node, e.start.point(), e.end.point());
         e.clockwise = attribute(node, "rot").value_or("cw") != "ccw";
-        e.radius = distance(e.centre, e.start.point());
+        e.radius = distanceBetween(e.centre, e.start.point());
         if (!(e.radius > 0))
             fail(node, "LandXML: yarıçapı 0 olan kurp (istasyon " + stationLabel(m_station) + ").");
-        const double out = bearing(e.centre, e.start.point()), in = bearing(e.centre, e.end.point());
+        const double out = directionDegrees(e.centre, e.start.point()), in = directionDegrees(e.centre, e.end.point());
         double delta = std::fmod((e.clockwise ? in - out : out - in) + 720, 360);
         // A length that fits the longer way round (or a whole circle) decides between the two arcs.
         if (const auto length = attribute(node, "length"); length && number(*length)) {
@@ -267,7 +261,7 @@ private:
         e.length = e.radius * delta * std::numbers::pi / 180;
         e.startDirection = std::fmod(out + (e.clockwise ? 90 : 270), 360);
         e.endDirection = e.startDirection + (e.clockwise ? delta : -delta);
-        e.chord = distance(e.start.point(), e.end.point());
+        e.chord = distanceBetween(e.start.point(), e.end.point());
         e.tangent = e.radius * std::tan(delta * std::numbers::pi / 360);
         e.parameter = numberText(e.clockwise ? e.radius : -e.radius);
         return e;
@@ -278,9 +272,9 @@ private:
     // length over the tangent of half the turn.
     GridPoint centreFromPi(const xmlNode* node, const GridPoint& from, const GridPoint& to) const {
         const GridPoint pi = point(node, "PI");
-        const double in = bearing(from, pi);
-        const double turn = near(bearing(pi, to), in) - in; // degrees, positive turning clockwise
-        const double tangent = distance(from, pi);
+        const double in = directionDegrees(from, pi);
+        const double turn = near(directionDegrees(pi, to), in) - in; // degrees, positive turning clockwise
+        const double tangent = distanceBetween(from, pi);
         if (!(std::fabs(turn) > 1e-9) || !(tangent > 0))
             fail(node, "LandXML: kurbun başlangıç, PI ve bitiş noktaları bir yay tanımlamıyor (istasyon " +
                            stationLabel(m_station) + ").");
@@ -308,10 +302,10 @@ private:
             fail(node, "LandXML: klotoidin uzunluğu geçersiz: " + formatGeneral(e.length) + " m (istasyon " +
                            stationLabel(m_station) + ").");
         e.pi = point(node, "PI");
-        e.startDirection = bearing(e.start.point(), e.pi);
-        e.endDirection = near(bearing(e.pi, e.end.point()), e.startDirection);
+        e.startDirection = directionDegrees(e.start.point(), e.pi);
+        e.endDirection = near(directionDegrees(e.pi, e.end.point()), e.startDirection);
         e.theta = std::fabs(e.endDirection - e.startDirection);
-        e.chord = distance(e.start.point(), e.end.point());
+        e.chord = distanceBetween(e.start.point(), e.end.point());
         const double change = std::fabs((std::isinf(e.radiusStart) ? 0 : 1 / e.radiusStart) -
                                         (std::isinf(e.radiusEnd) ? 0 : 1 / e.radiusEnd));
         e.clothoidA = numberText(change > 0 ? std::sqrt(e.length / change) : 0);
@@ -326,7 +320,7 @@ private:
         if (e.length < 1e-9)
             return; // nothing to stake
         if (!m_elements.empty()) {
-            const double gap = distance(m_elements.back().end.point(), e.start.point());
+            const double gap = distanceBetween(m_elements.back().end.point(), e.start.point());
             if (gap > kLargestJoin)
                 m_warnings.push_back("İstasyon " + stationLabel(m_station) + "'de kopukluk: bir eleman, öncekinin bittiği " +
                                      "yerden " + formatFixed(gap, 3) + " m uzakta başlıyor (satır " +

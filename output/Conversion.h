@@ -59,6 +59,16 @@ struct ConversionResult {
     std::filesystem::path proposedDocument; // the report's name with ".xml"
     std::vector<std::string> warnings;      // things the user should know; the result is still good
     std::vector<std::filesystem::path> inputs; // every file read: the reports and the optional parts
+
+    // The alignment (when there is one) and the further alignments, in order.
+    std::vector<const Alignment*> alignments() const {
+        std::vector<const Alignment*> all;
+        if (hasAlignment)
+            all.push_back(&alignment);
+        for (const Alignment& further : furtherAlignments)
+            all.push_back(&further);
+        return all;
+    }
 };
 
 // One conversion in a work folder: the reports ("Tamam"), then the optional parts in the order cross

@@ -392,13 +392,8 @@ std::vector<std::filesystem::path> stageResultFiles(const ConversionResult& resu
                                                     const GsiOptions& gsi) {
     std::vector<std::filesystem::path> obsolete;
     if (gsi.form == GsiForm::Instrument) {
-        std::vector<const Alignment*> alignments;
-        if (result.hasAlignment)
-            alignments.push_back(&result.alignment);
-        for (const Alignment& alignment : result.furtherAlignments)
-            alignments.push_back(&alignment);
         const auto instrumentFiles =
-            instrumentGsiFiles(alignments, result.crossSections ? &*result.crossSections : nullptr, gsi.maxRecords);
+            instrumentGsiFiles(result.alignments(), result.crossSections ? &*result.crossSections : nullptr, gsi.maxRecords);
         if (!result.imported.workLines.text.empty())
             files.add(workFileCopyName(chosen), joinLines(cleanedWorkFile(result.imported.workLines.text)));
         for (const GsiFile& file : instrumentFiles)

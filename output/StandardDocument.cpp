@@ -70,8 +70,6 @@ GridPoint tangentsMeet(const AxisPose& a, const AxisPose& b) {
     return {a.point.y + t * ay, a.point.x + t * ax};
 }
 
-double chordOf(const AxisPose& a, const AxisPose& b) { return std::hypot(b.point.y - a.point.y, b.point.x - a.point.x); }
-
 std::string radiusText(double radius) { return std::isinf(radius) ? "INF" : linear(radius); }
 
 void writeElement(std::string& xml, const HorizontalElement& e) {
@@ -109,7 +107,7 @@ void writeElement(std::string& xml, const HorizontalElement& e) {
         needNumbers(e, {e.radiusStart == kInfiniteRadius ? 0 : e.radiusStart, e.radiusEnd == kInfiniteRadius ? 0 : e.radiusEnd});
         line(xml, 4, "<Spiral" + attribute("length", linear(e.length)) + attribute("radiusEnd", radiusText(e.radiusEnd)) +
                          attribute("radiusStart", radiusText(e.radiusStart)) + attribute("rot", rot) +
-                         attribute("spiType", "clothoid") + attribute("chord", linear(chordOf(start, end))) +
+                         attribute("spiType", "clothoid") + attribute("chord", linear(distanceBetween(start.point, end.point))) +
                          attribute("dirEnd", angle(end.direction)) + attribute("dirStart", angle(e.startDirection)) +
                          attribute("theta", angle(std::fabs(end.direction - e.startDirection))) +
                          attribute("staStart", station) + ">");
@@ -223,7 +221,7 @@ std::string standardSlopePlanXml(const std::vector<SlopePlanAlignment>& alignmen
         for (std::size_t i = 1; i < vertices.size(); ++i) {
             const PlanVertex& a = vertices[i - 1];
             const PlanVertex& b = vertices[i];
-            stations.push_back(stations.back() + std::hypot(b.y.value - a.y.value, b.x.value - a.x.value));
+            stations.push_back(stations.back() + distanceBetween({a.y.value, a.x.value}, {b.y.value, b.x.value}));
         }
         line(xml, 2, "<Alignment" + attribute("name", name) + attribute("length", linear(stations.back())) +
                          attribute("staStart", linear(0)) + ">");
@@ -231,10 +229,7 @@ std::string standardSlopePlanXml(const std::vector<SlopePlanAlignment>& alignmen
         for (std::size_t i = 1; i < vertices.size(); ++i) {
             const GridPoint a{vertices[i - 1].y.value, vertices[i - 1].x.value};
             const GridPoint b{vertices[i].y.value, vertices[i].x.value};
-            double direction = std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi;
-            if (direction < 0)
-                direction += 360;
-            line(xml, 4, "<Line" + attribute("dir", angle(direction)) +
+            line(xml, 4, "<Line" + attribute("dir", angle(directionDegrees(a, b))) +
                              attribute("length", linear(stations[i] - stations[i - 1])) +
                              attribute("staStart", linear(stations[i - 1])) + ">");
             line(xml, 5, "<Start>" + pointText(a) + "</Start>");
@@ -321,6 +316,14 @@ void writeStandardDocument(const DocumentContent& content, const DocumentStamp& 
     if (content.terrain && !content.terrain->points.empty())
         writeSurfaceXml(*content.terrain, SurfaceLayout::Standard, sink);
     sink.write("</LandXML>\r\n");
+}
+
+void writeStandardDesignDocument(const std::vector<const Alignment*>& alignments, const DocumentStamp& stamp,
+                                 TextSink& sink) {
+    DocumentContent content;
+    content.alignment = alignments.front();
+    content.furtherAlignments.assign(alignments.begin() + 1, alignments.end());
+    writeStandardDocument(content, stamp, sink);
 }
 
 } // namespace velkor

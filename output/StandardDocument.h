@@ -4,6 +4,7 @@
 #include "output/TextSink.h"
 
 #include <string>
+#include <vector>
 
 namespace velkor {
 
@@ -25,5 +26,10 @@ DocumentStamp documentStamp();
 // model as a TIN surface at the document's root. Throws Error naming the element or section for a
 // value that is not a number.
 void writeStandardDocument(const DocumentContent& content, const DocumentStamp& stamp, TextSink& sink);
+
+// The standard document of a design's alignments alone (a LandXML input): the first as the document's
+// alignment, the others after it. `alignments` is not empty.
+void writeStandardDesignDocument(const std::vector<const Alignment*>& alignments, const DocumentStamp& stamp,
+                                 TextSink& sink);
 
 } // namespace velkor

@@ -75,6 +75,11 @@ std::string printable(const std::string& text) {
     return out;
 }
 
+void printWarnings(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings)
+        std::cerr << "velkor-convert: uyarı: " << printable(warning) << "\n";
+}
+
 // The optional inputs answer the conversion's questions; progress is shown on a terminal only.
 class CommandLineHost : public ConversionHost {
 public:
@@ -196,8 +201,7 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
     const auto obsolete = stageResultFiles(result, output, files, gsi);
     const auto written = files.commit(obsolete);
     host.clearProgress();
-    for (const std::string& warning : result.warnings)
-        std::cerr << "velkor-convert: uyarı: " << printable(warning) << "\n";
+    printWarnings(result.warnings);
     if (!keepWorkFiles)
         folder.removeGsiFiles();
     for (const fs::path& path : written)
@@ -215,8 +219,8 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
 // these were read.
 std::vector<const Alignment*> chosenAlignments(const LandXmlDesign& design, const std::vector<std::string>& names) {
     std::vector<const Alignment*> chosen;
-    for (const Alignment& alignment : design.alignments)
-        if (names.empty())
+    if (names.empty())
+        for (const Alignment& alignment : design.alignments)
             chosen.push_back(&alignment);
     for (const std::string& name : names) {
         const std::string wanted = utf8ToCp1254(name);
@@ -253,8 +257,7 @@ int convertLandXml(const Arguments& arguments, const WorkFolder& folder) {
     for (const GsiFile& file : instrumentGsiFiles(alignments, nullptr, arguments.gsiMaxRecords))
         files.add(output.parent_path() / file.name, joinLines(file.records));
     const auto written = files.commit();
-    for (const std::string& warning : design.warnings)
-        std::cerr << "velkor-convert: uyarı: " << printable(warning) << "\n";
+    printWarnings(design.warnings);
     for (const fs::path& path : written)
         std::cout << path.string() << '\n';
     if (arguments.check)

@@ -61,6 +61,13 @@ protected:
     }
 
     QAction* action(const char* name) { return child<QAction>(&m_window, name); }
+
+    // A LandXML design written into the output folder under `name`; its path.
+    QString writeDesign(const char* name, const std::string& xml) {
+        const fs::path path = fs::path(m_out.path().toStdString()) / name;
+        test::writeBytes(path, xml);
+        return QString::fromStdString(path.string());
+    }
     DocumentView* view() { return child<DocumentView>(&m_window, "documentView"); }
 
     // "Aç" with the given reports put into the report dialog; `options` ticks its boxes. Waits until
@@ -295,15 +302,14 @@ TEST_F(MainWindowTest, TheStandardFormsChosenInTheMenuAreUsedAndRemembered) {
 
 TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrumentFiles) {
     const fs::path folder = m_out.path().toStdString();
-    test::writeBytes(folder / "design.xml",
-                     "<?xml version=\"1.0\"?><LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">"
-                     "<Units><Metric linearUnit=\"meter\"/></Units><Alignments>"
-                     "<Alignment name=\"A\" staStart=\"0\" length=\"100\"><CoordGeom>"
-                     "<Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment>"
-                     "<Alignment name=\"B\" staStart=\"0\" length=\"50\"><CoordGeom>"
-                     "<Line><Start>0 0</Start><End>0 50</End></Line></CoordGeom></Alignment>"
-                     "</Alignments></LandXML>");
-    m_window.openReports({QString::fromStdString((folder / "design.xml").string())});
+    m_window.openReports({writeDesign("design.xml",
+                                      "<?xml version=\"1.0\"?><LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">"
+                                      "<Units><Metric linearUnit=\"meter\"/></Units><Alignments>"
+                                      "<Alignment name=\"A\" staStart=\"0\" length=\"100\"><CoordGeom>"
+                                      "<Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment>"
+                                      "<Alignment name=\"B\" staStart=\"0\" length=\"50\"><CoordGeom>"
+                                      "<Line><Start>0 0</Start><End>0 50</End></Line></CoordGeom></Alignment>"
+                                      "</Alignments></LandXML>")});
     m_window.waitUntilIdle();
     ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
     EXPECT_NE(m_window.document().find("<Alignment name=\"B\""), std::string::npos);
@@ -318,13 +324,11 @@ TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrume
 
 // Everything a design's reading warns of comes in one box, with no progress window left beside it.
 TEST_F(MainWindowTest, ALandXmlDesignsWarningsComeInOneBox) {
-    const fs::path folder = m_out.path().toStdString();
-    test::writeBytes(folder / "warned.xml",
-                     "<?xml version=\"1.0\"?><LandXML><Alignments><Alignment name=\"K\" staStart=\"0\" length=\"9\">"
-                     "<CoordGeom><Line><Start>0 0</Start><End>9 0</End></Line>"
-                     "<Line><Start>9.5 0</Start><End>20 0</End></Line></CoordGeom>"
-                     "<StaEquation staInternal=\"5\" staAhead=\"100\"/></Alignment></Alignments></LandXML>");
-    m_window.openReports({QString::fromStdString((folder / "warned.xml").string())});
+    m_window.openReports({writeDesign(
+        "warned.xml", "<?xml version=\"1.0\"?><LandXML><Alignments><Alignment name=\"K\" staStart=\"0\" length=\"9\">"
+                      "<CoordGeom><Line><Start>0 0</Start><End>9 0</End></Line>"
+                      "<Line><Start>9.5 0</Start><End>20 0</End></Line></CoordGeom>"
+                      "<StaEquation staInternal=\"5\" staAhead=\"100\"/></Alignment></Alignments></LandXML>")});
     m_window.waitUntilIdle();
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Warning);
@@ -335,12 +339,9 @@ TEST_F(MainWindowTest, ALandXmlDesignsWarningsComeInOneBox) {
 }
 
 TEST_F(MainWindowTest, ALandXmlDesignPickedInTheReportDialogOpensAtOnce) {
-    const fs::path folder = m_out.path().toStdString();
-    test::writeBytes(folder / "d.xml",
-                     "<?xml version=\"1.0\"?><LandXML><Alignments><Alignment name=\"Tek\" staStart=\"0\" length=\"9\">"
-                     "<CoordGeom><Line><Start>0 0</Start><End>9 0</End></Line></CoordGeom></Alignment>"
-                     "</Alignments></LandXML>");
-    convert({QString::fromStdString((folder / "d.xml").string())});
+    convert({writeDesign("d.xml", "<?xml version=\"1.0\"?><LandXML><Alignments><Alignment name=\"Tek\" staStart=\"0\" "
+                                  "length=\"9\"><CoordGeom><Line><Start>0 0</Start><End>9 0</End></Line></CoordGeom>"
+                                  "</Alignment></Alignments></LandXML>")});
     ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
     EXPECT_NE(m_window.document().find("<Alignment name=\"Tek\""), std::string::npos);
 }

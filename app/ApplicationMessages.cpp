@@ -1,7 +1,7 @@
 #include "app/ApplicationMessages.h"
 
 #include "app/Paths.h"
-#include "common/Error.h"
+#include "platform/Error.h"
 
 namespace velkor {
 

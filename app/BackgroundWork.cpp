@@ -1,6 +1,6 @@
 #include "app/BackgroundWork.h"
 
-#include "common/Error.h"
+#include "platform/Error.h"
 
 #include <QCoreApplication>
 #include <QThread>

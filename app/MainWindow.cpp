@@ -6,20 +6,18 @@
 #include "app/GradientBackground.h"
 #include "app/MessageSink.h"
 #include "app/OutputForms.h"
-#ifdef VELKOR_LANDXML
-#include "landxml/LandXmlConversion.h"
-#include "landxml/LandXmlReader.h"
-#endif
+#include "pipeline/LandXmlConversion.h"
+#include "formats/landxml/LandXmlReader.h"
 #include "app/Paths.h"
 #include "app/ReportDialog.h"
 #include "app/RoadViews.h"
 #include "app/SearchDialog.h"
 #include "app/SearchHistory.h"
-#include "common/Encoding.h"
-#include "common/Error.h"
-#include "common/Version.h"
-#include "output/DocumentPlaces.h"
-#include "output/Save.h"
+#include "text/Encoding.h"
+#include "platform/Error.h"
+#include "platform/Version.h"
+#include "formats/landxml/DocumentPlaces.h"
+#include "pipeline/Save.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -291,22 +289,18 @@ void MainWindow::firstActivation() {
 void MainWindow::openReports(const QStringList& reports) {
     if (m_state != State::Idle)
         return;
-#ifdef VELKOR_LANDXML
     // A road design in LandXML from another system opens without the report dialog.
     if (reports.size() == 1 && isLandXmlFile(reports.front())) {
         openDesign(reports.front());
         return;
     }
-#endif
     m_reportDialog->prefill(reports);
     if (m_reportDialog->exec() != QDialog::Accepted)
         return;
-#ifdef VELKOR_LANDXML
     if (!m_reportDialog->design().isEmpty()) {
         openDesign(m_reportDialog->design());
         return;
     }
-#endif
     ConversionOptions options = m_reportDialog->options();
     options.layout = m_forms->layout();
     convert(m_reportDialog->reports(), options);
@@ -323,12 +317,10 @@ void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& op
     });
 }
 
-#ifdef VELKOR_LANDXML
 void MainWindow::openDesign(const QString& file) {
     const std::filesystem::path design = toPath(file);
     convert([design](BackgroundWork&, TextSink& sink) { return convertLandXmlFile(design, sink); });
 }
-#endif
 
 void MainWindow::convert(std::function<ConversionResult(BackgroundWork&, TextSink&)> produce) {
     setState(State::Converting);

@@ -4,9 +4,9 @@
 #include "app/FileChooser.h"
 #include "app/TextSearch.h"
 #include "app/ViewText.h"
-#include "common/GeometryCheck.h"
-#include "common/WorkFolder.h"
-#include "output/Conversion.h"
+#include "geometry/GeometryCheck.h"
+#include "platform/WorkFolder.h"
+#include "pipeline/Conversion.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "output/Conversion.h"
-#include "output/Save.h"
+#include "pipeline/Conversion.h"
+#include "pipeline/Save.h"
 
 #include <QObject>
 

@@ -2,9 +2,7 @@
 
 #include <QFile>
 
-#ifdef VELKOR_LANDXML
-#include "landxml/LandXmlReader.h"
-#endif
+#include "formats/landxml/LandXmlReader.h"
 
 namespace velkor {
 
@@ -17,12 +15,7 @@ QString fromPath(const std::filesystem::path& path) {
 }
 
 bool isLandXmlFile(const QString& path) {
-#ifdef VELKOR_LANDXML
     return velkor::isLandXmlFile(toPath(path));
-#else
-    (void)path;
-    return false;
-#endif
 }
 
 } // namespace velkor

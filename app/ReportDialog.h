@@ -1,7 +1,7 @@
 #pragma once
 
-#include "output/Conversion.h"
-#include "reports/ReportImport.h"
+#include "pipeline/Conversion.h"
+#include "formats/netcad/ReportImport.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "app/SearchHistory.h"
 
-#include "common/Encoding.h"
-#include "common/TextFile.h"
+#include "text/Encoding.h"
+#include "text/Lines.h"
 
 #include <algorithm>
 

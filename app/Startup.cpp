@@ -4,7 +4,7 @@
 #include "app/InstanceLock.h"
 #include "app/MessageSink.h"
 #include "app/MainWindow.h"
-#include "common/WorkFolder.h"
+#include "platform/WorkFolder.h"
 
 #include <QApplication>
 #include <QFileInfo>

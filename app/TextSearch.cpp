@@ -1,6 +1,6 @@
 #include "app/TextSearch.h"
 
-#include "common/Encoding.h"
+#include "text/Encoding.h"
 
 #include <algorithm>
 #include <array>

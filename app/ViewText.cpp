@@ -1,6 +1,6 @@
 #include "app/ViewText.h"
 
-#include "common/Encoding.h"
+#include "text/Encoding.h"
 
 #include <algorithm>
 #include <array>

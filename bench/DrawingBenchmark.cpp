@@ -2,10 +2,10 @@
 // linear search over the coordinate texts for comparison, and the walker's raw record throughput.
 // The drawings are written to the system temporary folder once and removed at the end.
 
-#include "GridDrawing.h"
-#include "drawing/CoordinateText.h"
-#include "drawing/NczStream.h"
-#include "drawing/TerrainReader.h"
+#include "tools/GridDrawing.h"
+#include "formats/netcad/CoordinateText.h"
+#include "formats/netcad/NczStream.h"
+#include "formats/netcad/TerrainReader.h"
 
 #include <benchmark/benchmark.h>
 

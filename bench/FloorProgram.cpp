@@ -4,8 +4,8 @@
 // With --flush the file is flushed to the disk at the end, as every file velkor-convert saves is.
 // Usage: velkor-bench-floor [--flush] DRAWING OUT
 
-#include "common/Numbers.h"
-#include "drawing/NczStream.h"
+#include "text/Numbers.h"
+#include "formats/netcad/NczStream.h"
 
 #include <charconv>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // time its event loop was blocked and the memory the process holds while the document is shown.
 // Usage: bench_window [SIDE]
 
-#include "GridDrawing.h"
+#include "tools/GridDrawing.h"
 #include "app/DrawingDialog.h"
 #include "app/FakeServices.h"
 #include "app/MainWindow.h"

@@ -10,7 +10,7 @@ side=${2:-1000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/velkor-make-drawings" --grid "$side" "$work/grid.ncz"
+"$build/tools/velkor-make-drawings" --grid "$side" "$work/grid.ncz"
 drawing_mb=$(( $(stat -c %s "$work/grid.ncz") / 1048576 ))
 
 seconds() { /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -1; }

@@ -1,21 +1,20 @@
 // velkor-convert: NetCAD road reports (and optional cross sections, terrain model and slope plan) to a
 // LandXML 1.0 document with its GSI-16 road files, without the desktop program.
 
-#include "common/Error.h"
-#include "common/FileLock.h"
-#include "common/GeometryCheck.h"
-#include "common/SignalCleanup.h"
-#include "common/TextFile.h"
-#include "common/Version.h"
-#include "output/Conversion.h"
-#include "output/InstrumentGsi.h"
-#include "output/Save.h"
-#include "output/StandardDocument.h"
-#ifdef VELKOR_LANDXML
-#include "common/Encoding.h"
-#include "landxml/LandXmlConversion.h"
-#include "landxml/LandXmlReader.h"
-#endif
+#include "platform/Error.h"
+#include "platform/FileLock.h"
+#include "geometry/GeometryCheck.h"
+#include "platform/SignalCleanup.h"
+#include "platform/Files.h"
+#include "text/Lines.h"
+#include "platform/Version.h"
+#include "pipeline/Conversion.h"
+#include "formats/gsi/InstrumentGsi.h"
+#include "pipeline/Save.h"
+#include "formats/landxml/StandardDocument.h"
+#include "text/Encoding.h"
+#include "pipeline/LandXmlConversion.h"
+#include "formats/landxml/LandXmlReader.h"
 
 #include <CLI/CLI.hpp>
 
@@ -214,7 +213,6 @@ int convert(const Arguments& arguments, const WorkFolder& folder, bool keepWorkF
     return EXIT_SUCCESS;
 }
 
-#ifdef VELKOR_LANDXML
 // The alignments of the design that the user named, in the order named; all when none was. Only
 // these were read.
 std::vector<const Alignment*> chosenAlignments(const LandXmlDesign& design, const std::vector<std::string>& names) {
@@ -266,16 +264,10 @@ int convertLandXml(const Arguments& arguments, const WorkFolder& folder) {
                 std::cout << findingLine(finding) << '\n';
     return EXIT_SUCCESS;
 }
-#endif
 
 // True when the run's one input is a LandXML document rather than a NetCAD report.
 bool isLandXmlInput(const Arguments& arguments) {
-#ifdef VELKOR_LANDXML
     return arguments.inputs.size() == 1 && isLandXmlFile(arguments.inputs.front());
-#else
-    (void)arguments;
-    return false;
-#endif
 }
 
 // The help starts with the usage line, then says what the program does.
@@ -335,11 +327,9 @@ int main(int argc, char** argv) {
                    "split instrument files into complete files of at most N records (default: no limit)")
         ->check(CLI::Range(std::size_t{3}, std::size_t{1000000}))
         ->type_name("N");
-#ifdef VELKOR_LANDXML
     app.add_option("--alignment", arguments.alignmentNames,
                    "LandXML input: convert the alignment of this name (repeatable; default: all)")
         ->type_name("NAME");
-#endif
     app.add_option("--temp", arguments.temp,
                    "use DIR for the work files and leave them there, GSI files before splitting included\n"
                    "(default: a new private temporary folder, removed afterwards)")
@@ -369,7 +359,6 @@ int main(int argc, char** argv) {
         }
     installSignalCleanup();
     try {
-#ifdef VELKOR_LANDXML
         if (isLandXmlInput(arguments)) {
             if (app.count("--gsi") > 0 && arguments.gsi != "instrument") {
                 std::cerr << "velkor-convert: a LandXML input gives instrument GSI files only (--gsi instrument)\n";
@@ -378,7 +367,6 @@ int main(int argc, char** argv) {
             const PrivateFolder temp;
             return convertLandXml(arguments, WorkFolder(temp.path()));
         }
-#endif
         if (!arguments.temp.empty()) {
             fs::create_directories(arguments.temp);
             const FileLock lock = FileLock::forFolder(arguments.temp);

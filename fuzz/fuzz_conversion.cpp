@@ -1,10 +1,10 @@
 // The whole conversion of two reports into the document, in a private temporary folder: the bytes
 // before the first NUL are the horizontal report, those after it the vertical report.
 
-#include "common/Error.h"
-#include "common/WorkFolder.h"
-#include "output/Conversion.h"
-#include "output/TextSink.h"
+#include "platform/Error.h"
+#include "platform/WorkFolder.h"
+#include "pipeline/Conversion.h"
+#include "platform/TextSink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Reads any text as a NetCAD cross-section file and writes its CrossSects element and crs.gsi.
 
-#include "common/Error.h"
-#include "common/TextFile.h"
-#include "output/Gsi.h"
-#include "output/PartsXml.h"
-#include "reports/CrossSectionFile.h"
+#include "platform/Error.h"
+#include "text/Lines.h"
+#include "formats/gsi/Gsi.h"
+#include "formats/landxml/PartsXml.h"
+#include "formats/netcad/CrossSectionFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Walks any bytes as a NetCAD drawing with both readers' handlers and writes the surface and the
 // slope-plan alignments made of what they found.
 
-#include "common/Error.h"
-#include "drawing/SlopePlanReader.h"
-#include "drawing/TerrainReader.h"
-#include "output/PartsXml.h"
+#include "platform/Error.h"
+#include "formats/netcad/SlopePlanReader.h"
+#include "formats/netcad/TerrainReader.h"
+#include "formats/landxml/PartsXml.h"
 
 #include <cstddef>
 #include <cstdint>

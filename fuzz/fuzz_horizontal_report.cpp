@@ -1,10 +1,10 @@
 // Reads any text as a horizontal report (the element table): its work-file section, the spiral pass
 // and the alignment read back from the section.
 
-#include "common/Error.h"
-#include "common/TextFile.h"
-#include "reports/HorizontalReport.h"
-#include "reports/WorkFile.h"
+#include "platform/Error.h"
+#include "text/Lines.h"
+#include "formats/netcad/HorizontalReport.h"
+#include "formats/netcad/WorkFile.h"
 
 #include <cstddef>
 #include <cstdint>

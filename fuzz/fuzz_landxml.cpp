@@ -2,10 +2,10 @@
 // hangs or reads outside what it was given. A design it returns is written as the conversion writes
 // it: the instrument GSI files of every alignment and the LandXML 1.2 document.
 
-#include "common/Error.h"
-#include "landxml/LandXmlReader.h"
-#include "output/InstrumentGsi.h"
-#include "output/StandardDocument.h"
+#include "platform/Error.h"
+#include "formats/landxml/LandXmlReader.h"
+#include "formats/gsi/InstrumentGsi.h"
+#include "formats/landxml/StandardDocument.h"
 
 #include <cstddef>
 #include <cstdint>

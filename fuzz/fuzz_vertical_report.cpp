@@ -1,11 +1,11 @@
 // Reads any text as a vertical definition report and its section as the profile of the example road's
 // alignment.
 
-#include "common/Error.h"
-#include "common/TextFile.h"
-#include "reports/HorizontalReport.h"
-#include "reports/VerticalReport.h"
-#include "reports/WorkFile.h"
+#include "platform/Error.h"
+#include "text/Lines.h"
+#include "formats/netcad/HorizontalReport.h"
+#include "formats/netcad/VerticalReport.h"
+#include "formats/netcad/WorkFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,14 +7,14 @@ cd "$(dirname "$0")/.."
 target=$1 corpus=$2
 mkdir -p "$corpus"
 case "$target" in
-    fuzz_drawing) cp tests/fixtures/drawing/*.ncz examples/*.ncz "$corpus"/ ;;
+    fuzz_drawing) cp tests/fixtures/formats/netcad/*.ncz examples/*.ncz "$corpus"/ ;;
     fuzz_cross_sections) cp examples/*.kse "$corpus"/ ;;
-    fuzz_horizontal_report) cp examples/road-horizontal.cks tests/fixtures/reports/*.cks "$corpus"/ ;;
+    fuzz_horizontal_report) cp examples/road-horizontal.cks tests/fixtures/formats/netcad/*.cks "$corpus"/ ;;
     fuzz_vertical_report) cp examples/road-vertical.cks "$corpus"/ ;;
     fuzz_conversion)
         # The horizontal report, a NUL byte, the vertical report.
         { cat examples/road-horizontal.cks; printf '\0'; cat examples/road-vertical.cks; } >"$corpus/road"
-        cp tests/fixtures/reports/*.cks "$corpus"/
+        cp tests/fixtures/formats/netcad/*.cks "$corpus"/
         ;;
     fuzz_landxml) ;; # its seeds are the fixtures below
     *) echo "unknown fuzz target $target" >&2; exit 2 ;;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Alignment.h"
-#include "common/AlignmentGeometry.h"
+#include "model/Alignment.h"
+#include "geometry/AlignmentGeometry.h"
 
 #include <cmath>
 #include <limits>

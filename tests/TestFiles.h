@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/WorkFolder.h"
+#include "platform/WorkFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +47,7 @@ private:
 
 // A fixture file of the output tests.
 inline std::filesystem::path outputFixture(const std::string& name) {
-    return std::filesystem::path(VELKOR_FIXTURES) / "output" / name;
+    return std::filesystem::path(VELKOR_FIXTURES) / "roads" / name;
 }
 
 // Writes bytes to a file, replacing it.

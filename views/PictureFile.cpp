@@ -1,6 +1,6 @@
 #include "views/PictureFile.h"
 
-#include "common/Error.h"
+#include "platform/Error.h"
 
 #include <QImage>
 #include <QPainter>

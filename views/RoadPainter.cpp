@@ -1,8 +1,8 @@
 #include "views/RoadPainter.h"
 
-#include "common/AlignmentGeometry.h"
-#include "common/Numbers.h"
-#include "common/TextFields.h"
+#include "geometry/AlignmentGeometry.h"
+#include "text/Numbers.h"
+#include "text/TextFields.h"
 
 #include <algorithm>
 #include <cmath>

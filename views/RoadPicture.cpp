@@ -1,7 +1,7 @@
 #include "views/RoadPicture.h"
 
-#include "common/AlignmentGeometry.h"
-#include "output/Conversion.h"
+#include "geometry/AlignmentGeometry.h"
+#include "pipeline/Conversion.h"
 
 #include <algorithm>
 #include <cmath>

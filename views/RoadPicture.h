@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Alignment.h"
-#include "common/GeometryCheck.h"
+#include "model/Alignment.h"
+#include "geometry/GeometryCheck.h"
 
 #include <cstddef>
 #include <vector>

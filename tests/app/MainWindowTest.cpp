@@ -1,15 +1,15 @@
 #include "FakeServices.h"
 #include "TestFiles.h"
-#include "drawing/NczWriter.h"
+#include "tools/NczWriter.h"
 #include "app/DocumentView.h"
 #include "app/DrawingDialog.h"
 #include "app/MainWindow.h"
 #include "app/OutputForms.h"
 #include "app/ReportDialog.h"
 #include "app/RoadViews.h"
-#include "common/AlignmentGeometry.h"
+#include "geometry/AlignmentGeometry.h"
 #include "app/SearchDialog.h"
-#include "common/Encoding.h"
+#include "text/Encoding.h"
 
 #include <gmock/gmock.h>
 

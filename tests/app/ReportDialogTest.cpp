@@ -1,6 +1,6 @@
 #include "FakeServices.h"
 #include "app/ReportDialog.h"
-#include "reports/ReportImport.h"
+#include "formats/netcad/ReportImport.h"
 
 #include <gmock/gmock.h>
 

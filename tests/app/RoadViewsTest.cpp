@@ -1,9 +1,9 @@
 // The plan and profile pictures: where the road is painted, thinning, and an empty model.
 
 #include "FakeServices.h"
-#include "output/Conversions.h"
+#include "Conversions.h"
 #include "app/RoadViews.h"
-#include "common/AlignmentGeometry.h"
+#include "geometry/AlignmentGeometry.h"
 #include "views/RoadPainter.h"
 
 #include <gtest/gtest.h>

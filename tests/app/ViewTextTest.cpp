@@ -1,5 +1,5 @@
 #include "app/ViewText.h"
-#include "common/Encoding.h"
+#include "text/Encoding.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,5 @@
-#include "common/TextFile.h"
 #include "TestFiles.h"
-#include "drawing/NczWriter.h"
+#include "tools/NczWriter.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,150 @@
+#include "formats/gsi/Gsi.h"
+
+#include "text/TextFields.h"
+#include "formats/netcad/CrossSectionFile.h"
+
+namespace velkor {
+
+// A GSI-16 word is 23 characters: two-digit index, four-character information field ("...." or
+// "..10" on offset, coordinate and height words), sign, 16 data characters. Words are joined by one
+// blank; a record starts with '*'.
+namespace {
+
+const char* const kNoParameter = " 72....+0000000000000NON";
+const char* const kZeroWord = " 73....+0000000000000000";
+
+// Six-word horizontal record: station, element keyword word, parameter word, zero word, point.
+std::string horizontalRecord(double station, const char* elementWord, const std::string& parameterWord,
+                             double easting, double northing) {
+    return "*11...." + gsiNumber(station) + elementWord + parameterWord + kZeroWord + " 81..10" +
+           gsiNumber(easting) + " 82..10" + gsiNumber(northing) + " ";
+}
+
+// Four-word profile record: station, element keyword word, parameter word, height.
+std::string profileRecord(double station, const char* elementWord, const std::string& parameterWord,
+                          double height) {
+    return "*11...." + gsiNumber(station) + elementWord + parameterWord + " 83..10" + gsiNumber(height) + " ";
+}
+
+// The parameter word; `minus` turns a "+0" field into "-0".
+std::string parameterWord(double parameter, bool minus = false) {
+    std::string field = gsiNumber(parameter);
+    if (minus && field.starts_with("+0"))
+        field[0] = '-';
+    return " 72...." + field;
+}
+
+bool isCounterClockwiseCurveRecord(const HorizontalElement& element) {
+    return element.kind == ElementKind::Curve && gsiNumber(element.parameter.value).starts_with("-0");
+}
+
+} // namespace
+
+std::string gsiAlignmentHeader() {
+    return "*41....+0000000000000ALN 42....+00000000HZALIGNM 43....+00000000STACOORD ";
+}
+
+std::string gsiProfileHeader() {
+    return "*41....+0000000000000ALN 42....+000000000VALIGNM 43....+00000000STACOORD ";
+}
+
+std::string gsiCrossSectionHeader() { return "*41....+000000000SECTION 42....+00000000TEMPLATE"; }
+
+std::string gsiStraightRecord(double station, double easting, double northing) {
+    return horizontalRecord(station, " 71....+00000000STRAIGHT", kNoParameter, easting, northing);
+}
+
+std::string gsiCurveRecord(double station, double radius, double easting, double northing) {
+    return horizontalRecord(station, " 71....+00000000000CURVE", parameterWord(radius), easting, northing);
+}
+
+std::string gsiEntryTransitionRecord(double station, double parameter, double easting, double northing,
+                                     bool minus) {
+    return horizontalRecord(station, " 71....+0000000000SPIRIN", parameterWord(parameter, minus), easting,
+                            northing);
+}
+
+std::string gsiExitTransitionRecord(double station, double parameter, double easting, double northing,
+                                    bool minus) {
+    return horizontalRecord(station, " 71....+000000000SPIROUT", parameterWord(parameter, minus), easting,
+                            northing);
+}
+
+std::string gsiEndOfAlignmentRecord(double station, double easting, double northing) {
+    return horizontalRecord(station, " 71....+0000000000000EOP", kNoParameter, easting, northing);
+}
+
+std::string gsiStraightGradeRecord(double station, double height) {
+    return profileRecord(station, " 71....+00000000STRAIGHT", kNoParameter, height);
+}
+
+std::string gsiVerticalCurveRecord(double station, double parameter, double height) {
+    return profileRecord(station, " 71....+00000000PARABOLA", parameterWord(parameter), height);
+}
+
+std::string gsiEndOfProfileRecord(double station, double height) {
+    return profileRecord(station, " 71....+0000000000000EOP", kNoParameter, height);
+}
+
+std::string gsiTemplatePointRecord(double station, double offset, double height) {
+    return "*11...." + gsiNumber(station) + " 35..10" + gsiNumber(offset) + " 36..10" + gsiNumber(height);
+}
+
+std::vector<std::string> alignmentGsi(const Alignment& alignment, bool transferSigns) {
+    const auto& elements = alignment.elements;
+    std::vector<std::string> records{gsiAlignmentHeader()};
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const HorizontalElement& e = elements[i];
+        const double station = e.start.station.value, y = e.start.y.value, x = e.start.x.value;
+        switch (e.kind) {
+        case ElementKind::Line:
+            records.push_back(gsiStraightRecord(station, y, x));
+            break;
+        case ElementKind::Curve:
+            records.push_back(gsiCurveRecord(station, e.parameter.value, y, x));
+            break;
+        case ElementKind::Spiral:
+            if (e.isEntrySpiral()) {
+                const bool minus =
+                    transferSigns && i + 1 < elements.size() && isCounterClockwiseCurveRecord(elements[i + 1]);
+                records.push_back(gsiEntryTransitionRecord(station, e.clothoidA.value, y, x, minus));
+            } else {
+                const bool minus = transferSigns && i > 0 && isCounterClockwiseCurveRecord(elements[i - 1]);
+                records.push_back(gsiExitTransitionRecord(station, e.clothoidA.value, y, x, minus));
+            }
+            break;
+        }
+    }
+    records.push_back(gsiEndOfAlignmentRecord(alignment.end.station.value, alignment.end.y.value,
+                                              alignment.end.x.value));
+    return records;
+}
+
+std::vector<std::string> profileGsi(const Profile& profile) {
+    std::vector<std::string> records{gsiProfileHeader()};
+    const auto& points = profile.points;
+    for (std::size_t r = 0; r < points.size(); ++r) {
+        const ProfilePoint& p = points[r];
+        if (p.hasCurve())
+            continue;
+        if (r == 0 || p.kind == ProfilePointKind::CurveEnd)
+            records.push_back(gsiStraightGradeRecord(p.station.value, p.elevation.value));
+        // The curve's value stands on the intersection point that follows its start.
+        if (p.kind == ProfilePointKind::CurveStart && r + 1 < points.size())
+            records.push_back(
+                gsiVerticalCurveRecord(p.station.value, points[r + 1].curveValue.value, p.elevation.value));
+    }
+    if (!points.empty())
+        records.push_back(gsiEndOfProfileRecord(points.back().station.value, points.back().elevation.value));
+    return records;
+}
+
+std::vector<std::string> templateGsi(const CrossSectionFile& file) {
+    std::vector<std::string> records{gsiCrossSectionHeader()};
+    for (const CrossSection& section : file.sections)
+        for (const CrossSectionPoint& point : section.points)
+            records.push_back(gsiTemplatePointRecord(section.station.value, point.offset.value, point.height.value));
+    return records;
+}
+
+} // namespace velkor

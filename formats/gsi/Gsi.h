@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/Alignment.h"
+
+#include <string>
+#include <vector>
+
+namespace velkor {
+
+struct CrossSectionFile;
+
+// GSI-16 road records. Every builder returns one record without its line end; files add CR LF.
+// Numbers become 17-character number fields (gsiNumber): the value times 1000, rounded half to even,
+// zero-filled to 16 digits behind the sign.
+
+// Header records: aln.gsi and prf.gsi end with a blank (73 characters), crs.gsi does not (48).
+std::string gsiAlignmentHeader();
+std::string gsiProfileHeader();
+std::string gsiCrossSectionHeader();
+
+// Horizontal records of aln.gsi: six words and a trailing blank, 145 characters. `minus` gives a
+// transition's parameter word the minus sign of a counter-clockwise curve next to it.
+std::string gsiStraightRecord(double station, double easting, double northing);
+std::string gsiCurveRecord(double station, double radius, double easting, double northing);
+std::string gsiEntryTransitionRecord(double station, double parameter, double easting, double northing,
+                                     bool minus = false);
+std::string gsiExitTransitionRecord(double station, double parameter, double easting, double northing,
+                                    bool minus = false);
+std::string gsiEndOfAlignmentRecord(double station, double easting, double northing);
+
+// Profile records of prf.gsi: four words and a trailing blank, 97 characters.
+std::string gsiStraightGradeRecord(double station, double height);
+std::string gsiVerticalCurveRecord(double station, double parameter, double height);
+std::string gsiEndOfProfileRecord(double station, double height);
+
+// Template point record of crs.gsi: three words, no trailing blank, 72 characters.
+std::string gsiTemplatePointRecord(double station, double offset, double height);
+
+// The records of aln.gsi: header, one record per element, end of alignment. With `transferSigns` (the
+// saved parts) a transition record directly before or after a counter-clockwise curve record takes
+// the curve's minus sign.
+std::vector<std::string> alignmentGsi(const Alignment& alignment, bool transferSigns);
+
+// The records of prf.gsi: header, a straight grade at the start and at each curve's end, a vertical
+// curve at each curve's start, the end of profile at the last point (none for an empty profile).
+std::vector<std::string> profileGsi(const Profile& profile);
+
+// The records of crs.gsi: header, one template point per point of every section.
+std::vector<std::string> templateGsi(const CrossSectionFile& file);
+
+} // namespace velkor

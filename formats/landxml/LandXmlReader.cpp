@@ -1,0 +1,691 @@
+#include "formats/landxml/LandXmlReader.h"
+
+#include "geometry/AlignmentGeometry.h"
+#include "text/Encoding.h"
+#include "platform/Error.h"
+#include "geometry/Geometry.h"
+#include "text/Numbers.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlreader.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+namespace velkor {
+
+namespace {
+
+constexpr double kStep = 0.001; // metres between two intersection points at one station
+constexpr double kLongestSpiral = 100000; // metres; a transition of a road or railway is far shorter
+
+// Entities outside the document are never fetched or read from disk.
+xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+
+// libxml2's own messages (an encoding it cannot convert, for one) are not printed: the error that
+// stops the reading says what went wrong.
+void quiet(void*, const char*, ...) {}
+
+// An element of the document's own namespace, whatever its URI (national variants have their own):
+// the root's. Elements of other namespaces inside it are extensions, never LandXML elements.
+bool inDocumentNamespace(const xmlNode* node) {
+    const xmlNode* root = xmlDocGetRootElement(node->doc);
+    const xmlNs* own = root ? root->ns : nullptr;
+    if (!own || !node->ns)
+        return own == node->ns;
+    return xmlStrEqual(own->href, node->ns->href);
+}
+
+bool named(const xmlNode* node, const char* name) {
+    return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0 &&
+           inDocumentNamespace(node);
+}
+
+bool ownElement(const xmlNode* node) { return node->type == XML_ELEMENT_NODE && inDocumentNamespace(node); }
+
+// Child elements by local name, whatever their namespace.
+std::vector<const xmlNode*> children(const xmlNode* parent, const char* name) {
+    std::vector<const xmlNode*> found;
+    for (const xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+        if (named(child, name))
+            found.push_back(child);
+    return found;
+}
+
+const xmlNode* child(const xmlNode* parent, const char* name) {
+    const auto found = children(parent, name);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::optional<std::string> attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!value)
+        return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+std::string text(const xmlNode* node) {
+    xmlChar* value = xmlNodeGetContent(node);
+    std::string content = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return content;
+}
+
+[[noreturn]] void fail(const xmlNode* node, const std::string& message) {
+    Error error(message);
+    if (node)
+        error.setLine(static_cast<std::size_t>(xmlGetLineNo(node)));
+    throw error;
+}
+
+std::optional<double> number(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text == "INF")
+        return INFINITY;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || std::isnan(value))
+        return std::nullopt;
+    return value;
+}
+
+double numberAttribute(const xmlNode* node, const char* name) {
+    const auto value = attribute(node, name);
+    if (!value)
+        fail(node, std::string("LandXML: ") + reinterpret_cast<const char*>(node->name) + " öğesinde " + name +
+                       " özniteliği yok.");
+    const auto parsed = number(*value);
+    if (!parsed)
+        fail(node, "LandXML: " + *value + " bir sayı değil (" + name + ").");
+    return *parsed;
+}
+
+// The numbers of an element's text ("N E", "station elevation").
+std::vector<double> numbers(const xmlNode* node) {
+    std::vector<double> values;
+    const std::string content = text(node);
+    std::size_t at = 0;
+    while (at < content.size()) {
+        const std::size_t start = content.find_first_not_of(" \t\r\n,", at);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = std::min(content.find_first_of(" \t\r\n,", start), content.size());
+        const auto value = number(std::string_view(content).substr(start, end - start));
+        if (!value)
+            fail(node, "LandXML: " + content.substr(start, end - start) + " bir sayı değil.");
+        values.push_back(*value);
+        at = end;
+    }
+    return values;
+}
+
+double metresPer(const std::string& unit, const xmlNode* node) {
+    static const std::pair<const char*, double> kUnits[] = {
+        {"meter", 1},      {"kilometer", 1000},    {"centimeter", 0.01}, {"millimeter", 0.001},
+        {"foot", 0.3048},  {"USSurveyFoot", 1200.0 / 3937}, {"inch", 0.0254}, {"mile", 1609.344},
+    };
+    for (const auto& [name, metres] : kUnits)
+        if (unit == name)
+            return metres;
+    fail(node, "LandXML: bilinmeyen uzunluk birimi " + unit + ".");
+}
+
+// The value of `degrees` plus a multiple of 360 nearest to `near`.
+double near(double degrees, double near) { return degrees + 360 * std::round((near - degrees) / 360); }
+
+std::string stationLabel(double station) {
+    const double magnitude = std::fabs(station);
+    const double kilometres = std::floor(magnitude / 1000 + 1e-12);
+    std::string metres = formatFixed(magnitude - kilometres * 1000, 3);
+    if (metres.size() < 7)
+        metres.insert(0, 7 - metres.size(), '0');
+    return (station < 0 ? "-" : "") + formatFixed(kilometres, 0) + "+" + metres;
+}
+
+NumberText numberText(double value) { return {formatFixed(value, 3), value}; }
+
+class AlignmentReader {
+public:
+    AlignmentReader(double scale, double elevationScale, std::vector<std::string>& warnings)
+        : m_scale(scale), m_elevationScale(elevationScale), m_warnings(warnings) {}
+
+    Alignment read(const xmlNode* node) {
+        Alignment alignment;
+        alignment.name = utf8ToCp1254(attribute(node, "name").value_or(""));
+        m_station = numberAttribute(node, "staStart") * m_scale;
+        alignment.start.station = numberText(m_station);
+        const xmlNode* geometry = child(node, "CoordGeom");
+        if (!geometry)
+            fail(node, "LandXML: " + attribute(node, "name").value_or("") + " ekseninde CoordGeom yok (yalnız AlignPIs "
+                       "ile verilen eksen okunamaz).");
+        for (const xmlNode* e = geometry->children; e; e = e->next) {
+            if (!ownElement(e))
+                continue;
+            if (named(e, "Line"))
+                add(line(e), e);
+            else if (named(e, "Curve"))
+                add(curve(e), e);
+            else if (named(e, "Spiral"))
+                add(spiral(e), e);
+            else if (!named(e, "Feature"))
+                fail(e, std::string("LandXML: ") + reinterpret_cast<const char*>(e->name) + " öğesi desteklenmiyor (istasyon " +
+                            stationLabel(m_station) + ").");
+        }
+        if (m_elements.empty())
+            fail(node, "LandXML: " + attribute(node, "name").value_or("") + " ekseninde eleman yok.");
+        alignment.elements = std::move(m_elements);
+        const HorizontalElement& first = alignment.elements.front();
+        alignment.start = first.start;
+        alignment.end = alignment.elements.back().end;
+        if (const xmlNode* profile = designProfile(node))
+            alignment.profile = readProfile(profile);
+        for (const xmlNode* equation : children(node, "StaEquation")) {
+            const double internal = numberAttribute(equation, "staInternal") * m_scale;
+            const double ahead = numberAttribute(equation, "staAhead") * m_scale;
+            const double back = attribute(equation, "staBack") ? numberAttribute(equation, "staBack") * m_scale : internal;
+            alignment.stationEquations.push_back({internal, back, ahead});
+        }
+        if (!alignment.stationEquations.empty())
+            m_warnings.push_back(attribute(node, "name").value_or("") + " ekseninin " +
+                                 std::to_string(alignment.stationEquations.size()) +
+                                 " istasyon denklemi var; GSI dosyalarında istasyonlar kesintisiz (iç istasyon), "
+                                 "denklemler yazılmadı.");
+        return alignment;
+    }
+
+private:
+    GridPoint point(const xmlNode* element, const char* name) const {
+        const xmlNode* node = child(element, name);
+        if (!node)
+            fail(element, std::string("LandXML: ") + reinterpret_cast<const char*>(element->name) + " öğesinde " + name +
+                              " noktası yok (istasyon " + stationLabel(m_station) + ").");
+        const std::vector<double> values = numbers(node);
+        if (values.size() < 2)
+            fail(node, std::string("LandXML: ") + name + " noktasının koordinatları yok (istasyon " +
+                           stationLabel(m_station) + ").");
+        return {values[1] * m_scale, values[0] * m_scale}; // LandXML points are "N E"
+    }
+
+    HorizontalElement start(ElementKind kind, const xmlNode* node) const {
+        HorizontalElement e;
+        e.kind = kind;
+        e.sourceLine = static_cast<std::size_t>(xmlGetLineNo(node));
+        const GridPoint from = point(node, "Start"), to = point(node, "End");
+        e.start.y = numberText(from.y);
+        e.start.x = numberText(from.x);
+        e.end.y = numberText(to.y);
+        e.end.x = numberText(to.x);
+        e.parameter = numberText(0);
+        e.clothoidA = numberText(0);
+        return e;
+    }
+
+    HorizontalElement line(const xmlNode* node) {
+        HorizontalElement e = start(ElementKind::Line, node);
+        e.length = distanceBetween(e.start.point(), e.end.point());
+        e.startDirection = e.endDirection = directionDegrees(e.start.point(), e.end.point());
+        return e;
+    }
+
+    HorizontalElement curve(const xmlNode* node) {
+        HorizontalElement e = start(ElementKind::Curve, node);
+        e.centre = child(node, "Center") ? point(node, "Center") : centreFromPi(node, e.start.point(), e.end.point());
+        e.clockwise = attribute(node, "rot").value_or("cw") != "ccw";
+        e.radius = distanceBetween(e.centre, e.start.point());
+        if (!(e.radius > 0))
+            fail(node, "LandXML: yarıçapı 0 olan kurp (istasyon " + stationLabel(m_station) + ").");
+        const double out = directionDegrees(e.centre, e.start.point()), in = directionDegrees(e.centre, e.end.point());
+        double delta = std::fmod((e.clockwise ? in - out : out - in) + 720, 360);
+        // A length that fits the longer way round (or a whole circle) decides between the two arcs.
+        if (const auto length = attribute(node, "length"); length && number(*length)) {
+            const double written = *number(*length) * m_scale;
+            if (std::fabs(e.radius * (delta + 360) * std::numbers::pi / 180 - written) <
+                std::fabs(e.radius * delta * std::numbers::pi / 180 - written))
+                delta += 360;
+        }
+        e.delta = delta;
+        e.length = e.radius * delta * std::numbers::pi / 180;
+        e.startDirection = std::fmod(out + (e.clockwise ? 90 : 270), 360);
+        e.endDirection = e.startDirection + (e.clockwise ? delta : -delta);
+        e.chord = distanceBetween(e.start.point(), e.end.point());
+        e.tangent = e.radius * std::tan(delta * std::numbers::pi / 360);
+        e.parameter = numberText(e.clockwise ? e.radius : -e.radius);
+        return e;
+    }
+
+    // A curve given by its start, PI and end (no centre): the centre lies one radius from the start,
+    // square to the tangent towards the PI, on the side the road turns to; the radius is the tangent
+    // length over the tangent of half the turn.
+    GridPoint centreFromPi(const xmlNode* node, const GridPoint& from, const GridPoint& to) const {
+        const GridPoint pi = point(node, "PI");
+        const double in = directionDegrees(from, pi);
+        const double turn = near(directionDegrees(pi, to), in) - in; // degrees, positive turning clockwise
+        const double tangent = distanceBetween(from, pi);
+        if (!(std::fabs(turn) > 1e-9) || !(tangent > 0))
+            fail(node, "LandXML: kurbun başlangıç, PI ve bitiş noktaları bir yay tanımlamıyor (istasyon " +
+                           stationLabel(m_station) + ").");
+        const double radius = tangent / std::tan(std::fabs(turn) * std::numbers::pi / 360);
+        const double towards = (in + (turn > 0 ? 90 : -90)) * std::numbers::pi / 180;
+        return {from.y + radius * std::sin(towards), from.x + radius * std::cos(towards)};
+    }
+
+    HorizontalElement spiral(const xmlNode* node) {
+        HorizontalElement e = start(ElementKind::Spiral, node);
+        const std::string type = attribute(node, "spiType").value_or("clothoid");
+        if (type != "clothoid")
+            fail(node, "LandXML: " + type + " geçiş eğrisi desteklenmiyor, yalnız klotoid (istasyon " +
+                           stationLabel(m_station) + ").");
+        e.clockwise = attribute(node, "rot").value_or("cw") != "ccw";
+        const auto radius = [&](const char* name) {
+            const double r = numberAttribute(node, name);
+            return r == 0 || std::isinf(r) ? kInfiniteRadius : std::fabs(r) * m_scale;
+        };
+        e.radiusStart = radius("radiusStart");
+        e.radiusEnd = radius("radiusEnd");
+        e.radiiStated = true;
+        e.length = numberAttribute(node, "length") * m_scale;
+        if (!(e.length >= 0 && e.length <= kLongestSpiral))
+            fail(node, "LandXML: klotoidin uzunluğu geçersiz: " + formatGeneral(e.length) + " m (istasyon " +
+                           stationLabel(m_station) + ").");
+        e.pi = point(node, "PI");
+        e.startDirection = directionDegrees(e.start.point(), e.pi);
+        e.endDirection = near(directionDegrees(e.pi, e.end.point()), e.startDirection);
+        e.theta = std::fabs(e.endDirection - e.startDirection);
+        e.chord = distanceBetween(e.start.point(), e.end.point());
+        const double change = std::fabs((std::isinf(e.radiusStart) ? 0 : 1 / e.radiusStart) -
+                                        (std::isinf(e.radiusEnd) ? 0 : 1 / e.radiusEnd));
+        e.clothoidA = numberText(change > 0 ? std::sqrt(e.length / change) : 0);
+        e.parameter = numberText(e.length);
+        if (!std::isinf(e.radiusStart) && !std::isinf(e.radiusEnd) && e.length > 1e-9)
+            m_warnings.push_back("İstasyon " + stationLabel(m_station) + ": iki kurp arasındaki klotoidi yol biçimi "
+                                 "tutamaz; cihaz GSI dosyasında klotoidden en çok 0.1 mm sapan kısa kurplarla yazılır.");
+        return e;
+    }
+
+    void add(HorizontalElement e, const xmlNode* node) {
+        if (e.length < 1e-9)
+            return; // nothing to stake
+        if (!m_elements.empty()) {
+            const double gap = distanceBetween(m_elements.back().end.point(), e.start.point());
+            if (gap > kLargestJoin)
+                m_warnings.push_back("İstasyon " + stationLabel(m_station) + "'de kopukluk: bir eleman, öncekinin bittiği " +
+                                     "yerden " + formatFixed(gap, 3) + " m uzakta başlıyor (satır " +
+                                     std::to_string(xmlGetLineNo(node)) + "); cihaz GSI dosyalarında eksen burada "
+                                     "bölünür, kalanı sonraki ALN dosyasındadır.");
+            // Directions run on from the element before.
+            const double shift = near(e.startDirection, m_elements.back().endDirection) - e.startDirection;
+            e.startDirection += shift;
+            e.endDirection += shift;
+        }
+        e.start.station = numberText(m_station);
+        e.stationLabel = stationLabel(m_station);
+        m_station += e.length;
+        e.end.station = numberText(m_station);
+        m_elements.push_back(std::move(e));
+    }
+
+    // The first design profile; when there are more, the user is told which one is used.
+    const xmlNode* designProfile(const xmlNode* alignment) const {
+        std::vector<const xmlNode*> designs;
+        for (const xmlNode* profile : children(alignment, "Profile"))
+            for (const xmlNode* design : children(profile, "ProfAlign"))
+                designs.push_back(design);
+        if (designs.size() > 1) {
+            std::string names;
+            for (const xmlNode* design : designs)
+                names += (names.empty() ? "" : ", ") + attribute(design, "name").value_or("?");
+            m_warnings.push_back(attribute(alignment, "name").value_or("") + " ekseninin " +
+                                 std::to_string(designs.size()) + " tasarım boy kesiti var (" + names +
+                                 "); ilki alındı.");
+        }
+        return designs.empty() ? nullptr : designs.front();
+    }
+
+    // An intersection point of the design profile as the file gives it.
+    struct ProfileEntry {
+        enum class Kind { Point, Parabola, Unsymmetric, Circle } kind = Kind::Point;
+        double station = 0, elevation = 0;
+        double length = 0, lengthIn = 0, lengthOut = 0; // a circle's length is its arc length
+        const xmlNode* node = nullptr;
+    };
+
+    ProfileEntry profileEntry(const xmlNode* p) const {
+        const std::vector<double> values = numbers(p);
+        if (values.size() < 2)
+            fail(p, "LandXML: boy kesit noktasının istasyonu ve kotu yok.");
+        ProfileEntry entry;
+        entry.station = values[0] * m_scale;
+        entry.elevation = values[1] * m_elevationScale;
+        entry.node = p;
+        if (named(p, "ParaCurve")) {
+            entry.kind = ProfileEntry::Kind::Parabola;
+            entry.length = numberAttribute(p, "length") * m_scale;
+        } else if (named(p, "UnsymParaCurve")) {
+            entry.kind = ProfileEntry::Kind::Unsymmetric;
+            entry.lengthIn = numberAttribute(p, "lengthIn") * m_scale;
+            entry.lengthOut = numberAttribute(p, "lengthOut") * m_scale;
+            entry.length = entry.lengthIn + entry.lengthOut;
+        } else if (named(p, "CircCurve")) {
+            entry.kind = ProfileEntry::Kind::Circle;
+            entry.length = numberAttribute(p, "length") * m_scale;
+        } else if (!named(p, "PVI")) {
+            fail(p, std::string("LandXML: boy kesitte ") + reinterpret_cast<const char*>(p->name) +
+                        " desteklenmiyor (istasyon " + stationLabel(entry.station) + ").");
+        }
+        if (!std::isfinite(entry.station) || !std::isfinite(entry.elevation))
+            fail(p, "LandXML: boy kesit noktasının istasyonu ya da kotu sonlu bir sayı değil.");
+        for (double length : {entry.length, entry.lengthIn, entry.lengthOut})
+            if (!(length >= 0) || !std::isfinite(length))
+                fail(p, "LandXML: düşey kurbun uzunluğu geçersiz (istasyon " + stationLabel(entry.station) + ").");
+        return entry;
+    }
+
+    // A symmetric parabola of `length` about the intersection point at station, elevation (0: none).
+    struct SymmetricPoint {
+        double station, elevation, length;
+    };
+
+    // An unsymmetrical parabola (lengthIn before the intersection point, lengthOut after it) is two
+    // parabolas meeting below or above it with a common grade; each is the symmetric parabola of an
+    // intersection point halfway along its own length, on the grade lines.
+    static void addUnsymmetric(std::vector<SymmetricPoint>& out, double station, double elevation, double gradeIn,
+                               double gradeOut, double lengthIn, double lengthOut) {
+        if (std::fabs(lengthIn - lengthOut) < 1e-9) {
+            out.push_back({station, elevation, lengthIn + lengthOut});
+            return;
+        }
+        out.push_back({station - lengthIn / 2, elevation - gradeIn * lengthIn / 2, lengthIn});
+        out.push_back({station + lengthOut / 2, elevation + gradeOut * lengthOut / 2, lengthOut});
+    }
+
+    // A circular vertical curve of arc length `arc` between the grades: its tangent points lie a
+    // tangent length from the intersection point along each grade line. The profile format holds
+    // parabolas only, so the arc is cut into pieces short enough that a pair of parabolas through each
+    // piece's ends, tangent there, keeps within 0.1 mm of the circle.
+    static void addCircle(std::vector<SymmetricPoint>& out, const ProfileEntry& p, double gradeIn, double gradeOut) {
+        const double station = p.station, elevation = p.elevation, arc = p.length;
+        const double in = std::atan(gradeIn), turn = std::atan(gradeOut) - in;
+        const double radius = arc / std::fabs(turn);
+        const double side = turn > 0 ? 1 : -1; // a sag has its centre above
+        const double tangent = radius * std::tan(std::fabs(turn) / 2);
+        const double centreStation = station - tangent * std::cos(in) - side * radius * std::sin(in);
+        const double centreElevation = elevation - tangent * std::sin(in) + side * radius * std::cos(in);
+        const double maxPiece = std::pow(0.0128 / radius, 0.25); // radians: radius * piece^4 / 128 <= 0.1 mm
+        const double needed = std::ceil(std::fabs(turn) / maxPiece);
+        if (!(needed <= 1000))
+            fail(p.node, "LandXML: dairesel düşey kurp parabollerle yazılamayacak kadar uzun (istasyon " +
+                             stationLabel(station) + ").");
+        const int pieces = std::max(1, static_cast<int>(needed));
+        for (int k = 0; k < pieces; ++k) {
+            const double from = in + turn * k / pieces, to = in + turn * (k + 1) / pieces;
+            const double middle = (from + to) / 2, reach = radius / std::cos((to - from) / 2);
+            const double pviStation = centreStation + side * reach * std::sin(middle);
+            const double pviElevation = centreElevation - side * reach * std::cos(middle);
+            const double startStation = centreStation + side * radius * std::sin(from);
+            const double endStation = centreStation + side * radius * std::sin(to);
+            addUnsymmetric(out, pviStation, pviElevation, std::tan(from), std::tan(to), pviStation - startStation,
+                           endStation - pviStation);
+        }
+    }
+
+    Profile readProfile(const xmlNode* node) const {
+        std::vector<ProfileEntry> entries;
+        for (const xmlNode* p = node->children; p; p = p->next)
+            if (ownElement(p) && !named(p, "Feature"))
+                entries.push_back(profileEntry(p));
+        // Two intersection points at one station make a vertical step, which has no grade: the
+        // curves beside it are left out, and the user is told.
+        const auto step = [&](std::size_t i) { return std::fabs(entries[i + 1].station - entries[i].station) < kStep; };
+        const auto curved = [&](std::size_t i) { return entries[i].length > 0 && i > 0 && i + 1 < entries.size(); };
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+            if (step(i))
+                m_warnings.push_back("İstasyon " + stationLabel(entries[i].station) +
+                                     ": iki kırık noktası aynı istasyonda (düşey basamak, " +
+                                     formatFixed(std::fabs(entries[i + 1].elevation - entries[i].elevation), 3) +
+                                     " m); GSI dosyasında bu istasyonda iki kayıt var" +
+                                     (curved(i) || curved(i + 1) ? ", yanındaki düşey kurp alınmadı" : "") + " (satır " +
+                                     std::to_string(xmlGetLineNo(entries[i].node)) + ").");
+        std::vector<SymmetricPoint> points;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ProfileEntry& p = entries[i];
+            if (!curved(i) || step(i - 1) || step(i)) {
+                points.push_back({p.station, p.elevation, 0});
+                continue;
+            }
+            const ProfileEntry& before = entries[i - 1];
+            const ProfileEntry& after = entries[i + 1];
+            const double in = (p.elevation - before.elevation) / (p.station - before.station);
+            const double out = (after.elevation - p.elevation) / (after.station - p.station);
+            if (p.kind == ProfileEntry::Kind::Unsymmetric)
+                addUnsymmetric(points, p.station, p.elevation, in, out, p.lengthIn, p.lengthOut);
+            else if (p.kind == ProfileEntry::Kind::Circle && std::atan(out) != std::atan(in))
+                addCircle(points, p, in, out);
+            else
+                points.push_back({p.station, p.elevation, p.kind == ProfileEntry::Kind::Circle ? 0 : p.length});
+        }
+        return symmetricProfile(points);
+    }
+
+    // The model's profile: each curve's start, its intersection point and its end.
+    static Profile symmetricProfile(const std::vector<SymmetricPoint>& pvis) {
+        Profile profile;
+        const auto add = [&](ProfilePointKind kind, double station, double elevation) {
+            ProfilePoint point;
+            point.kind = kind;
+            point.station = numberText(station);
+            point.elevation = numberText(elevation);
+            point.curveLength = numberText(0);
+            point.curveValue = numberText(0);
+            profile.points.push_back(point);
+            return &profile.points.back();
+        };
+        for (std::size_t i = 0; i < pvis.size(); ++i) {
+            const SymmetricPoint& p = pvis[i];
+            if (!(p.length > 0) || i == 0 || i + 1 == pvis.size()) {
+                add(ProfilePointKind::Point, p.station, p.elevation);
+                continue;
+            }
+            const SymmetricPoint& before = pvis[i - 1];
+            const SymmetricPoint& after = pvis[i + 1];
+            const double in = (p.elevation - before.elevation) / (p.station - before.station);
+            const double out = (after.elevation - p.elevation) / (after.station - p.station);
+            const double half = p.length / 2;
+            add(ProfilePointKind::CurveStart, p.station - half, p.elevation - in * half);
+            ProfilePoint* pvi = add(ProfilePointKind::Point, p.station, p.elevation);
+            pvi->curveLength = numberText(p.length);
+            pvi->curveValue = numberText(p.length / (out - in));
+            add(ProfilePointKind::CurveEnd, p.station + half, p.elevation + out * half);
+        }
+        return profile;
+    }
+
+    double m_scale;
+    double m_elevationScale;
+    std::vector<std::string>& m_warnings;
+    double m_station = 0;
+    std::vector<HorizontalElement> m_elements;
+};
+
+} // namespace
+
+bool looksLikeLandXml(const std::string& bytes) {
+    // The root's name within the first few kilobytes, in UTF-8 or UTF-16.
+    const std::string head = bytes.substr(0, 4096);
+    std::string narrow;
+    for (char c : head)
+        if (c != '\0')
+            narrow += c;
+    return narrow.find("<LandXML") != std::string::npos || narrow.find(":LandXML") != std::string::npos;
+}
+
+bool isLandXmlFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    return looksLikeLandXml(head);
+}
+
+namespace {
+
+// The root's child elements one at a time, each built as a tree only while it is looked at: a design
+// with a large surface beside its alignments needs memory for the alignments alone. Malformed XML
+// anywhere in the file, also after the last element looked at, throws Error with its line.
+class TopLevelElements {
+public:
+    explicit TopLevelElements(const std::string& bytes)
+        : m_reader(xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                   &xmlFreeTextReader) {
+        if (!m_reader)
+            throw Error("LandXML okunamadı: bellek yetmedi.");
+        xmlTextReaderSetStructuredErrorHandler(
+            m_reader.get(), [](void* self, auto error) { static_cast<TopLevelElements*>(self)->remember(error); }, this);
+    }
+
+    // The root element, with its attributes and namespace; nullptr for a document without one.
+    const xmlNode* root() {
+        while (advance(xmlTextReaderRead(m_reader.get())))
+            if (xmlTextReaderNodeType(m_reader.get()) == XML_READER_TYPE_ELEMENT) {
+                m_root = xmlTextReaderCurrentNode(m_reader.get());
+                m_skip = false;
+                return m_root;
+            }
+        return nullptr;
+    }
+
+    // The root's next child element, its name and attributes only; nullptr after the last one, once
+    // the rest of the file has been read.
+    const xmlNode* next() {
+        while (advance(m_skip ? xmlTextReaderNext(m_reader.get()) : xmlTextReaderRead(m_reader.get()))) {
+            m_skip = false;
+            if (xmlTextReaderNodeType(m_reader.get()) == XML_READER_TYPE_ELEMENT && xmlTextReaderDepth(m_reader.get()) == 1) {
+                m_skip = true;
+                return xmlTextReaderCurrentNode(m_reader.get());
+            }
+        }
+        return nullptr;
+    }
+
+    // The element next() returned last, with everything in it.
+    const xmlNode* whole() {
+        const xmlNode* node = xmlTextReaderExpand(m_reader.get());
+        if (!node)
+            advance(-1);
+        return node;
+    }
+
+private:
+    template <typename ErrorPointer>
+    void remember(ErrorPointer error) {
+        if (m_message.empty() && error && error->level >= XML_ERR_ERROR) {
+            m_message = error->message ? error->message : "bozuk XML";
+            m_line = error->line > 0 ? static_cast<std::size_t>(error->line) : 0;
+        }
+    }
+
+    // True while there is more to read; throws for an error.
+    bool advance(int status) {
+        if (status >= 0 && m_message.empty())
+            return status == 1;
+        std::string message = m_message.empty() ? "bozuk XML" : m_message;
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back(); // libxml2 ends its messages with a line break, and may break them
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        Error e("LandXML okunamadı: " + message);
+        if (m_line > 0)
+            e.setLine(m_line);
+        throw e;
+    }
+
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> m_reader;
+    const xmlNode* m_root = nullptr;
+    bool m_skip = false; // the element last returned: its subtree is passed over, not walked
+    std::string m_message;
+    std::size_t m_line = 0;
+};
+
+// Metres per length and per elevation unit of the first Units in the file (metres when there is none).
+void readUnits(const std::string& bytes, LandXmlDesign& design) {
+    design.linearUnit = "meter";
+    TopLevelElements elements(bytes);
+    if (!elements.root())
+        return;
+    const xmlNode* units = nullptr;
+    while (!units) {
+        const xmlNode* element = elements.next();
+        if (!element)
+            return;
+        if (!named(element, "Units"))
+            continue;
+        const xmlNode* all = elements.whole();
+        units = child(all, "Metric") ? child(all, "Metric") : child(all, "Imperial");
+        if (!units)
+            return;
+    }
+    design.linearUnit = attribute(units, "linearUnit").value_or("meter");
+    design.metresPerUnit = metresPer(design.linearUnit, units);
+    // A file that declares no elevation unit gives heights in its length unit.
+    const auto elevation = attribute(units, "elevationUnit");
+    design.metresPerElevationUnit = elevation ? metresPer(*elevation, units) : design.metresPerUnit;
+}
+
+} // namespace
+
+LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted) {
+    static const bool kLoaderSet = [] {
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+        return true;
+    }();
+    (void)kLoaderSet;
+    xmlSetGenericErrorFunc(nullptr, quiet); // per thread in libxml2
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw Error("LandXML okunamadı: dosya 2 GB'tan büyük.");
+
+    // The units first: the schema lets them follow the alignments.
+    LandXmlDesign design;
+    readUnits(bytes, design);
+    TopLevelElements elements(bytes);
+    const xmlNode* root = elements.root();
+    if (!named(root, "LandXML"))
+        fail(root, "Bu bir LandXML dosyası değil: kök öğe " +
+                       std::string(root ? reinterpret_cast<const char*>(root->name) : "yok") + ".");
+    const std::size_t rootLine = static_cast<std::size_t>(xmlGetLineNo(root));
+    while (const xmlNode* element = elements.next()) {
+        if (!named(element, "Alignments"))
+            continue;
+        for (const xmlNode* alignment : children(elements.whole(), "Alignment")) {
+            const std::string name = utf8ToCp1254(attribute(alignment, "name").value_or(""));
+            design.names.push_back(name);
+            if (wanted && !wanted(name))
+                continue;
+            AlignmentReader reader(design.metresPerUnit, design.metresPerElevationUnit, design.warnings);
+            design.alignments.push_back(reader.read(alignment));
+        }
+    }
+    if (design.names.empty()) {
+        Error error("LandXML dosyasında eksen (Alignment) yok.");
+        error.setLine(rootLine);
+        throw error;
+    }
+    return design;
+}
+
+} // namespace velkor

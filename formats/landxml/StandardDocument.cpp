@@ -1,0 +1,330 @@
+#include "formats/landxml/StandardDocument.h"
+
+#include "model/Alignment.h"
+#include "geometry/AlignmentGeometry.h"
+#include "geometry/Geometry.h"
+#include "text/Encoding.h"
+#include "platform/Error.h"
+#include "text/Numbers.h"
+#include "platform/Version.h"
+#include "text/Xml.h"
+#include "formats/netcad/TerrainReader.h"
+#include "formats/netcad/CrossSectionFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <numbers>
+#include <set>
+
+namespace velkor {
+
+namespace {
+
+// Lengths and coordinates to the micrometre, angles to the nano-degree (under 0.02 mm at 1 km).
+constexpr int kLinearDecimals = 6;
+constexpr int kAngleDecimals = 9;
+
+void line(std::string& xml, int tabs, const std::string& text) {
+    xml.append(static_cast<std::size_t>(tabs), '\t');
+    xml += text;
+    xml += "\r\n";
+}
+
+std::string linear(double value) { return formatFixed(value, kLinearDecimals); }
+std::string angle(double value) { return formatFixed(value, kAngleDecimals); }
+
+std::string attribute(const char* name, const std::string& value) {
+    return std::string(" ") + name + "=\"" + value + "\"";
+}
+
+// Points in LandXML are northing first: "N E".
+std::string pointText(const GridPoint& point) { return linear(point.x) + " " + linear(point.y); }
+
+[[noreturn]] void notANumber(const std::string& what) {
+    throw Error("Standart LandXML yazılamadı: " + what + " sayı değil.");
+}
+
+// The values an element is written from must be numbers.
+void needNumbers(const HorizontalElement& e, std::initializer_list<double> values) {
+    for (double value : values)
+        if (!std::isfinite(value))
+            notANumber(e.stationLabel.empty() ? "bir elemanın değeri"
+                                              : cp1254ToUtf8(e.stationLabel) + " istasyonundaki elemanın bir değeri");
+}
+
+GridPoint along(const GridPoint& from, double directionDegrees, double distance) {
+    const double r = directionDegrees * std::numbers::pi / 180;
+    return {from.y + distance * std::sin(r), from.x + distance * std::cos(r)};
+}
+
+// Where the tangents at two places meet; the middle of the chord when they are parallel.
+GridPoint tangentsMeet(const AxisPose& a, const AxisPose& b) {
+    const double ra = a.direction * std::numbers::pi / 180, rb = b.direction * std::numbers::pi / 180;
+    const double ay = std::sin(ra), ax = std::cos(ra), by = std::sin(rb), bx = std::cos(rb);
+    const double cross = ay * bx - ax * by;
+    const double dy = b.point.y - a.point.y, dx = b.point.x - a.point.x;
+    if (std::fabs(cross) < 1e-12)
+        return {(a.point.y + b.point.y) / 2, (a.point.x + b.point.x) / 2};
+    const double t = (dy * bx - dx * by) / cross;
+    return {a.point.y + t * ay, a.point.x + t * ax};
+}
+
+std::string radiusText(double radius) { return std::isinf(radius) ? "INF" : linear(radius); }
+
+void writeElement(std::string& xml, const HorizontalElement& e) {
+    needNumbers(e, {e.start.y.value, e.start.x.value, e.start.station.value, e.length, e.startDirection});
+    const AxisPose start{e.start.point(), e.startDirection};
+    const AxisPose end = endPose(e);
+    const std::string rot = e.clockwise ? "cw" : "ccw";
+    const std::string station = linear(e.start.station.value);
+    switch (e.kind) {
+    case ElementKind::Line:
+        line(xml, 4, "<Line" + attribute("dir", angle(e.startDirection)) + attribute("length", linear(e.length)) +
+                         attribute("staStart", station) + ">");
+        line(xml, 5, "<Start>" + pointText(start.point) + "</Start>");
+        line(xml, 5, "<End>" + pointText(end.point) + "</End>");
+        line(xml, 4, "</Line>");
+        break;
+    case ElementKind::Curve: {
+        needNumbers(e, {e.radius});
+        const double delta = e.length / e.radius; // radians
+        const GridPoint centre = along(start.point, e.startDirection + (e.clockwise ? 90 : -90), e.radius);
+        const double tangent = e.radius * std::tan(delta / 2);
+        line(xml, 4, "<Curve" + attribute("rot", rot) + attribute("chord", linear(2 * e.radius * std::sin(delta / 2))) +
+                         attribute("crvType", "arc") + attribute("delta", angle(delta * 180 / std::numbers::pi)) +
+                         attribute("dirEnd", angle(end.direction)) + attribute("dirStart", angle(e.startDirection)) +
+                         attribute("length", linear(e.length)) + attribute("radius", linear(e.radius)) +
+                         attribute("staStart", station) + attribute("tangent", linear(tangent)) + ">");
+        line(xml, 5, "<Start>" + pointText(start.point) + "</Start>");
+        line(xml, 5, "<Center>" + pointText(centre) + "</Center>");
+        line(xml, 5, "<End>" + pointText(end.point) + "</End>");
+        line(xml, 5, "<PI>" + pointText(along(start.point, e.startDirection, tangent)) + "</PI>");
+        line(xml, 4, "</Curve>");
+        break;
+    }
+    case ElementKind::Spiral:
+        needNumbers(e, {e.radiusStart == kInfiniteRadius ? 0 : e.radiusStart, e.radiusEnd == kInfiniteRadius ? 0 : e.radiusEnd});
+        line(xml, 4, "<Spiral" + attribute("length", linear(e.length)) + attribute("radiusEnd", radiusText(e.radiusEnd)) +
+                         attribute("radiusStart", radiusText(e.radiusStart)) + attribute("rot", rot) +
+                         attribute("spiType", "clothoid") + attribute("chord", linear(distanceBetween(start.point, end.point))) +
+                         attribute("dirEnd", angle(end.direction)) + attribute("dirStart", angle(e.startDirection)) +
+                         attribute("theta", angle(std::fabs(end.direction - e.startDirection))) +
+                         attribute("staStart", station) + ">");
+        line(xml, 5, "<Start>" + pointText(start.point) + "</Start>");
+        line(xml, 5, "<PI>" + pointText(tangentsMeet(start, end)) + "</PI>");
+        line(xml, 5, "<End>" + pointText(end.point) + "</End>");
+        line(xml, 4, "</Spiral>");
+        break;
+    }
+}
+
+double need(const NumberText& number, const std::string& what) {
+    if (!std::isfinite(number.value))
+        notANumber(what + " (" + cp1254ToUtf8(number.text) + ")");
+    return number.value;
+}
+
+std::string standardProfileXml(const Profile& profile, const std::string& name) {
+    std::string xml;
+    line(xml, 3, "<Profile" + attribute("name", name) + ">");
+    line(xml, 4, "<ProfAlign" + attribute("name", name) + ">");
+    for (const ProfilePoint& p : profile.points) {
+        if (p.kind != ProfilePointKind::Point)
+            continue; // curve ends follow from the intersection point and the curve's length
+        const std::string what = "boy kesitte " + cp1254ToUtf8(p.station.text) + " istasyonu";
+        const std::string point = linear(need(p.station, what)) + " " + linear(need(p.elevation, what));
+        if (p.hasCurve())
+            line(xml, 5, "<ParaCurve" + attribute("length", linear(need(p.curveLength, what))) + ">" + point + "</ParaCurve>");
+        else
+            line(xml, 5, "<PVI>" + point + "</PVI>");
+    }
+    line(xml, 4, "</ProfAlign>");
+    line(xml, 3, "</Profile>");
+    return xml;
+}
+
+// One CrossSects per run of distinct stations: readers key sections by station within one.
+std::string standardCrossSectionsXml(const CrossSectionFile& file) {
+    std::string xml;
+    std::set<double> stations;
+    for (const CrossSection& section : file.sections) {
+        const double station = need(section.station, "enkesit istasyonu");
+        if (stations.empty() || !stations.insert(station).second) {
+            if (!stations.empty())
+                line(xml, 3, "</CrossSects>");
+            line(xml, 3, "<CrossSects>");
+            stations = {station};
+        }
+        line(xml, 4, "<CrossSect" + attribute("sta", linear(station)) + ">");
+        line(xml, 5, "<DesignCrossSectSurf" + attribute("name", "Cst") + ">");
+        for (const CrossSectionPoint& p : section.points) {
+            const std::string what = cp1254ToUtf8(section.station.text) + " istasyonundaki enkesitte " +
+                                     cp1254ToUtf8(p.name) + " noktası";
+            line(xml, 6, "<CrossSectPnt" + (p.name.empty() ? std::string() : attribute("name", xmlEscape(p.name))) + ">" +
+                             linear(need(p.offset, what)) + " " + linear(need(p.height, what)) + "</CrossSectPnt>");
+        }
+        line(xml, 5, "</DesignCrossSectSurf>");
+        line(xml, 4, "</CrossSect>");
+    }
+    if (!stations.empty())
+        line(xml, 3, "</CrossSects>");
+    return xml;
+}
+
+std::string standardAlignmentXml(const Alignment& alignment, const std::string& name,
+                                const CrossSectionFile* crossSections) {
+    std::string xml;
+    const double start = need(alignment.start.station, "eksen başlangıç istasyonu");
+    const double length = need(alignment.end.station, "eksen bitiş istasyonu") - start;
+    line(xml, 2, "<Alignment" + attribute("name", xmlEscape(name)) + attribute("length", linear(length)) +
+                     attribute("staStart", linear(start)) + ">");
+    line(xml, 3, "<CoordGeom>");
+    for (const HorizontalElement& e : alignment.elements)
+        writeElement(xml, e);
+    line(xml, 3, "</CoordGeom>");
+    for (const StationEquation& equation : alignment.stationEquations)
+        line(xml, 3, "<StaEquation" + attribute("staAhead", linear(equation.ahead)) +
+                         attribute("staBack", linear(equation.back)) + attribute("staInternal", linear(equation.internal)) +
+                         "/>");
+    if (alignment.profile)
+        xml += standardProfileXml(*alignment.profile, xmlEscape(name));
+    if (crossSections)
+        xml += standardCrossSectionsXml(*crossSections);
+    line(xml, 2, "</Alignment>");
+    return xml;
+}
+
+// Names the alignments keep: unique within the document, never empty; a blank name becomes "Eksen N"
+// (N its place in the list, from 1), a repeated one gets " (2)", " (3)" ...
+std::vector<std::string> uniqueNames(const std::vector<std::string>& wanted) {
+    std::set<std::string> used;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::string base = wanted[i].empty() ? "Eksen " + std::to_string(i + 1) : wanted[i];
+        std::string name = base;
+        for (int n = 2; !used.insert(name).second; ++n)
+            name = base + " (" + std::to_string(n) + ")";
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string standardSlopePlanXml(const std::vector<SlopePlanAlignment>& alignments,
+                                const std::vector<std::string>& names) {
+    std::string xml;
+    for (std::size_t k = 0; k < alignments.size(); ++k) {
+        const SlopePlanAlignment& alignment = alignments[k];
+        const std::string name = xmlEscape(names[k]);
+        const auto& vertices = alignment.vertices;
+        std::vector<double> stations{0};
+        for (std::size_t i = 1; i < vertices.size(); ++i) {
+            const PlanVertex& a = vertices[i - 1];
+            const PlanVertex& b = vertices[i];
+            stations.push_back(stations.back() + distanceBetween({a.y.value, a.x.value}, {b.y.value, b.x.value}));
+        }
+        line(xml, 2, "<Alignment" + attribute("name", name) + attribute("length", linear(stations.back())) +
+                         attribute("staStart", linear(0)) + ">");
+        line(xml, 3, "<CoordGeom>");
+        for (std::size_t i = 1; i < vertices.size(); ++i) {
+            const GridPoint a{vertices[i - 1].y.value, vertices[i - 1].x.value};
+            const GridPoint b{vertices[i].y.value, vertices[i].x.value};
+            line(xml, 4, "<Line" + attribute("dir", angle(directionDegrees(a, b))) +
+                             attribute("length", linear(stations[i] - stations[i - 1])) +
+                             attribute("staStart", linear(stations[i - 1])) + ">");
+            line(xml, 5, "<Start>" + pointText(a) + "</Start>");
+            line(xml, 5, "<End>" + pointText(b) + "</End>");
+            line(xml, 4, "</Line>");
+        }
+        line(xml, 3, "</CoordGeom>");
+        line(xml, 3, "<Profile" + attribute("name", name) + ">");
+        line(xml, 4, "<ProfAlign" + attribute("name", name) + ">");
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            line(xml, 5, "<PVI>" + linear(stations[i]) + " " + linear(vertices[i].z.value) + "</PVI>");
+        line(xml, 4, "</ProfAlign>");
+        line(xml, 3, "</Profile>");
+        line(xml, 2, "</Alignment>");
+    }
+    return xml;
+}
+
+std::string head(const DocumentStamp& stamp) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+           "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:schemaLocation=\"http://www.landxml.org/schema/LandXML-1.2 "
+           "http://www.landxml.org/schema/LandXML-1.2/LandXML-1.2.xsd\" date=\"" +
+           stamp.date + "\" time=\"" + stamp.time +
+           "\" version=\"1.2\">\r\n"
+           "\t<Units>\r\n"
+           "\t\t<Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\" "
+           "temperatureUnit=\"celsius\" pressureUnit=\"milliBars\" angularUnit=\"decimal degrees\" "
+           "directionUnit=\"decimal degrees\"/>\r\n"
+           "\t</Units>\r\n"
+           "\t<Project name=\"Proje1\"/>\r\n"
+           "\t<Application name=\"VELKOR\" manufacturer=\"VELKOR\" version=\"" +
+           std::string(kVersion) + "\"/>\r\n";
+}
+
+} // namespace
+
+DocumentStamp documentStamp() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        char* end = nullptr;
+        errno = 0;
+        const long long seconds = std::strtoll(epoch, &end, 10);
+        if (*end != '\0' || errno != 0 || seconds < 0)
+            throw Error(std::string("SOURCE_DATE_EPOCH bir saniye sayısı değil: ") + epoch);
+        now = static_cast<std::time_t>(seconds);
+    }
+    const std::tm utc = *std::gmtime(&now);
+    char date[32], time[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
+    std::strftime(time, sizeof time, "%H:%M:%S", &utc);
+    return {date, time};
+}
+
+void writeStandardDocument(const DocumentContent& content, const DocumentStamp& stamp, TextSink& sink) {
+    std::string xml = head(stamp);
+    // Every alignment in the order written: the first, the further ones, the slope plan's.
+    std::vector<const Alignment*> alignments;
+    if (content.alignment)
+        alignments.push_back(content.alignment);
+    alignments.insert(alignments.end(), content.furtherAlignments.begin(), content.furtherAlignments.end());
+    std::vector<std::string> wanted;
+    for (const Alignment* alignment : alignments)
+        wanted.push_back(alignment->name);
+    // A slope line without a label is "Şev N", N its place among the slope plan's alignments.
+    if (content.slopePlan)
+        for (std::size_t i = 0; i < content.slopePlan->size(); ++i) {
+            const std::string& label = (*content.slopePlan)[i].name;
+            wanted.push_back(label.empty() ? "\xDE" "ev " + std::to_string(i + 1) : label);
+        }
+    const std::vector<std::string> names = uniqueNames(wanted);
+    if (!wanted.empty()) {
+        line(xml, 1, "<Alignments name=\"Proje1\">");
+        for (std::size_t k = 0; k < alignments.size(); ++k)
+            xml += standardAlignmentXml(*alignments[k], names[k], k == 0 ? content.crossSections : nullptr);
+        if (content.slopePlan)
+            xml += standardSlopePlanXml(*content.slopePlan,
+                                        std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(alignments.size()),
+                                                                 names.end()));
+        line(xml, 1, "</Alignments>");
+    }
+    sink.write(xml);
+    if (content.terrain && !content.terrain->points.empty())
+        writeSurfaceXml(*content.terrain, SurfaceLayout::Standard, sink);
+    sink.write("</LandXML>\r\n");
+}
+
+void writeStandardDesignDocument(const std::vector<const Alignment*>& alignments, const DocumentStamp& stamp,
+                                 TextSink& sink) {
+    DocumentContent content;
+    content.alignment = alignments.front();
+    content.furtherAlignments.assign(alignments.begin() + 1, alignments.end());
+    writeStandardDocument(content, stamp, sink);
+}
+
+} // namespace velkor

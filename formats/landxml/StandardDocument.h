@@ -1,0 +1,35 @@
+#pragma once
+
+#include "formats/landxml/ExactDocument.h"
+#include "platform/TextSink.h"
+
+#include <string>
+#include <vector>
+
+namespace velkor {
+
+// The date and time a document carries: "YYYY-MM-DD" and "hh:mm:ss", UTC.
+struct DocumentStamp {
+    std::string date;
+    std::string time;
+};
+
+// The time of the conversion, or the one SOURCE_DATE_EPOCH gives (seconds since 1970, for output that
+// does not change from run to run). Throws Error for a SOURCE_DATE_EPOCH that is not such a number.
+DocumentStamp documentStamp();
+
+// Writes a LandXML 1.2 document that schema-following readers take (Windows-1254 text, CR LF, saved
+// as UTF-8): the 1.2 namespace, `stamp`, VELKOR and its version as the application; every element's
+// geometry computed from the model with enough decimals that start, end, centre and PI agree with its
+// radius, length and directions to far below 0.01 mm; cross sections as CrossSectPnt points named by
+// their point names; the slope plan as further alignments with unique, non-empty names; the terrain
+// model as a TIN surface at the document's root. Throws Error naming the element or section for a
+// value that is not a number.
+void writeStandardDocument(const DocumentContent& content, const DocumentStamp& stamp, TextSink& sink);
+
+// The standard document of a design's alignments alone (a LandXML input): the first as the document's
+// alignment, the others after it. `alignments` is not empty.
+void writeStandardDesignDocument(const std::vector<const Alignment*>& alignments, const DocumentStamp& stamp,
+                                 TextSink& sink);
+
+} // namespace velkor

@@ -1,0 +1,151 @@
+#include "formats/netcad/VerticalReport.h"
+
+#include "platform/Error.h"
+#include "text/Numbers.h"
+#include "text/TextFields.h"
+#include "text/ReportText.h"
+#include "formats/netcad/WorkFile.h"
+
+namespace velkor {
+
+namespace {
+
+// Row markers, found with exact letters; later tests override earlier ones.
+const std::string kStartMarker = "P.B";
+const std::string kCurveValuesMarker = "L=";
+const std::string kIntersectionMarker = "\xDEK SOME"; // "ŞK SOME"
+const std::string kEndMarker = "P.S";
+const std::string kEntryMarker = "\xDEK G\xDDR\xDD\xDE"; // "ŞK GİRİŞ"
+const std::string kExitMarker = "\xDEK \xC7IKI\xDE";     // "ŞK ÇIKIŞ"
+
+enum class RowKind { Other, Start, CurveValues, Intersection, End, CurveEntry, CurveExit };
+
+RowKind rowKind(const std::string& line) {
+    RowKind kind = RowKind::Other;
+    if (contains(line, kStartMarker))
+        kind = RowKind::Start;
+    if (contains(line, kCurveValuesMarker))
+        kind = RowKind::CurveValues;
+    if (contains(line, kIntersectionMarker))
+        kind = RowKind::Intersection;
+    if (contains(line, kEndMarker))
+        kind = RowKind::End;
+    if (contains(line, kEntryMarker))
+        kind = RowKind::CurveEntry;
+    if (contains(line, kExitMarker))
+        kind = RowKind::CurveExit;
+    return kind;
+}
+
+// A station field of the report ("+" already removed) in the work file's form.
+std::string stationField(std::string& rest) { return stationText(parseNumber(nextField(rest))); }
+
+// The walk over the report: the latest profile point, its curve length L and curve value V, and the
+// grade where the latest vertical curve began.
+class VerticalReader {
+public:
+    explicit VerticalReader(WorkLines& workLines) : m_workLines(workLines) {}
+
+    void readRow(const std::string& line, std::size_t lineNumber) {
+        m_lineNumber = lineNumber;
+        // Column bars and "+" go without leaving a blank.
+        std::string rest = replaceByte(replaceByte(line, '\xB3', '\0'), '+', '\0');
+        switch (rowKind(rest)) {
+        case RowKind::Start:
+            readProfilePoint(replaceIgnoringCase(rest, kStartMarker, ""));
+            break;
+        case RowKind::End:
+            readProfilePoint(replaceIgnoringCase(rest, kEndMarker, ""));
+            break;
+        case RowKind::CurveValues:
+            readCurveValues(rest);
+            break;
+        case RowKind::Intersection:
+            rest = replaceIgnoringCase(rest, kIntersectionMarker, "");
+            m_pointStation = stationField(rest);
+            m_pointElevation = nextField(rest);
+            break;
+        case RowKind::CurveEntry:
+            rest = replaceIgnoringCase(rest, kEntryMarker, "");
+            m_workLines.add(curveEndLine(rest, m_entryGrade, kCurveEntryMarker), lineNumber);
+            break;
+        case RowKind::CurveExit:
+            readCurveExit(replaceIgnoringCase(rest, kExitMarker, ""));
+            break;
+        case RowKind::Other:
+            break;
+        }
+    }
+
+private:
+    // Start or end of the profile: station, elevation.
+    void readProfilePoint(std::string rest) {
+        m_pointStation = stationField(rest);
+        m_pointElevation = nextField(rest);
+        m_pointLine = m_lineNumber;
+        m_curveLength = kZeroParameter;
+        m_curveValue = kZeroParameter;
+        appendProfilePoint();
+    }
+
+    // "L= length [R= radius] K= value": V is K * 100; the radius is dropped.
+    void readCurveValues(std::string rest) {
+        rest = replaceIgnoringCase(rest, "L=", "");
+        rest = replaceIgnoringCase(rest, "K=", "");
+        m_curveLength = nextField(rest);
+        if (contains(rest, "R=")) {
+            rest = replaceIgnoringCase(rest, "R=", "");
+            nextField(rest);
+        }
+        m_curveValue = formatFixed(parseNumber(rest) * 100, 3);
+    }
+
+    // The exit closes the curve: a falling grade (crest) makes V negative; L stays for the next one.
+    void readCurveExit(std::string rest) {
+        double exitGrade = 0;
+        const std::string exitLine = curveEndLine(rest, exitGrade, kCurveExitMarker);
+        if (exitGrade < m_entryGrade)
+            m_curveValue = formatFixed(parseNumber(m_curveValue) * -1, 3);
+        appendProfilePoint();
+        m_workLines.add(exitLine, m_lineNumber);
+        m_curveValue = kZeroParameter;
+    }
+
+    // Curve entry or exit row: station, elevation, and the grade as the whole remaining text.
+    std::string curveEndLine(std::string& rest, double& grade, const char* marker) {
+        const std::string station = stationField(rest);
+        const std::string elevation = nextField(rest);
+        grade = parseNumber(rest);
+        return verticalLine(station, elevation, kZeroParameter, kZeroParameter, marker);
+    }
+
+    void appendProfilePoint() {
+        m_workLines.add(
+            verticalLine(m_pointStation, m_pointElevation, m_curveLength, m_curveValue, kProfilePointMarker),
+            m_pointLine);
+    }
+
+    WorkLines& m_workLines;
+    std::size_t m_lineNumber = 0; // of the row being read
+    std::size_t m_pointLine = 0;  // of the row that gave the latest profile point
+    std::string m_pointStation;
+    std::string m_pointElevation;
+    std::string m_curveLength;
+    std::string m_curveValue;
+    double m_entryGrade = 0;
+};
+
+} // namespace
+
+WorkLines verticalSection(const std::vector<std::string>& reportLines) {
+    WorkLines workLines;
+    workLines.add(kVerticalHeader);
+    workLines.add(kSectionOpen);
+    VerticalReader reader(workLines);
+    for (std::size_t i = 0; i < reportLines.size(); ++i)
+        atLine(i + 1, [&] { reader.readRow(reportLines[i], i + 1); });
+    workLines.add(kSectionClose);
+    return workLines;
+}
+
+} // namespace velkor

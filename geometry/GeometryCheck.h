@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/Alignment.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace velkor {
+
+// What a finding is about: a horizontal element (index into Alignment::elements) or a point of the
+// design profile (index into Profile::points).
+enum class FindingPart { Element, ProfilePoint };
+
+// Error: the road in the field would not be the designed one (a gap, a station going back).
+// Warning: the values disagree with each other by more than they are rounded to.
+enum class FindingSeverity { Warning, Error };
+
+// One disagreement in the model: at `station`, on `label` ("Yay 3"), `what` was measured as `value`
+// (in `unit`) where `tolerance` was allowed.
+struct GeometryFinding {
+    FindingSeverity severity = FindingSeverity::Warning;
+    FindingPart part = FindingPart::Element;
+    std::size_t index = 0;
+    double station = 0;
+    std::string label;
+    std::string what;
+    double value = 0;
+    double tolerance = 0;
+    std::string unit; // "m", "mgon", "%"
+};
+
+// The tolerances, each in the unit its findings give: coordinates and lengths are reported to the
+// millimetre, directions to the milligon, grades to the thousandth of a percent.
+inline constexpr double kLengthTolerance = 0.002;    // m: two values each rounded to the millimetre
+inline constexpr double kDirectionTolerance = 1.0;   // mgon
+inline constexpr double kGradeTolerance = 0.001;     // %
+
+// Checks the alignment's elements and profile against each other. Never throws for what it finds;
+// a model without elements or profile gives no findings.
+std::vector<GeometryFinding> checkGeometry(const Alignment& alignment);
+
+// "kontrol: 0+220.000 Yay 3: konum farkı 0.012 m, tolerans 0.002 m" (UTF-8, no line end).
+std::string findingLine(const GeometryFinding& finding);
+
+// Turkish name of an element kind: "Doğru", "Yay", "Klotoid".
+std::string elementKindName(ElementKind kind);
+
+} // namespace velkor

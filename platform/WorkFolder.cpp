@@ -1,0 +1,73 @@
+#include "platform/WorkFolder.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <direct.h>
+#include <random>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace velkor {
+
+WorkFolder WorkFolder::forUser() {
+#ifdef _WIN32
+    return WorkFolder(std::filesystem::temp_directory_path());
+#else
+    // The system temporary folder is shared by all users; the work files live in a private folder.
+    const uid_t uid = getuid();
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error)
+        throw Error("Geçici klasör bulunamadı: " + error.message());
+    const std::filesystem::path folder = temp / ("velkor-" + std::to_string(uid));
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw Error("Geçici klasör oluşturulamadı: " + folder.string() + " (" + std::strerror(errno) + ")");
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
+        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        throw Error("Geçici klasör kullanılamaz: " + folder.string() +
+                    " başka bir kullanıcıya ait ya da başkaları tarafından yazılabilir.");
+    return WorkFolder(folder);
+#endif
+}
+
+std::vector<std::filesystem::path> WorkFolder::files() const {
+    return {reportCopy(), workFile(), crossSectionCopy(), alignmentGsi(), profileGsi(), templateGsi()};
+}
+
+void WorkFolder::removeGsiFiles() const {
+    for (const auto& file : {alignmentGsi(), profileGsi(), templateGsi()})
+        removeQuietly(file);
+}
+
+void WorkFolder::write(const std::filesystem::path& file, std::string_view bytes) const {
+    writeFreshFile(file, bytes);
+}
+
+bool createUniqueFolder(std::string& pattern) {
+#ifdef _WIN32
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i)
+            pattern[i] = kLetters[random() % (sizeof kLetters - 1)];
+        if (::_wmkdir(std::filesystem::path(pattern).c_str()) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+#else
+    return mkdtemp(pattern.data()) != nullptr;
+#endif
+}
+
+} // namespace velkor

@@ -1,0 +1,199 @@
+// LandXML files written by other design systems, read into the model and written as instrument files:
+// the position along each alignment, from the model's elements and from the instrument records alone,
+// matches what an independent LandXML reader gives at every element start, every 20 m and the end,
+// within 1 mm. The files and the reader's positions live in the shared test data, not in this
+// repository.
+
+#include "GsiRoad.h"
+#include "TestFiles.h"
+#include "geometry/AlignmentGeometry.h"
+#include "formats/landxml/LandXmlReader.h"
+#include "formats/gsi/InstrumentGsi.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace velkor {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kRealFiles = VELKOR_REAL_LANDXML;
+constexpr double kTolerance = 0.001; // metres
+
+// Calls check(alignment, truth, metresPerUnit) for every alignment of every real file, with the
+// independent reader's account of it; returns the number of files.
+template <typename Check>
+int forEveryRealAlignment(Check check) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(kRealFiles / "truth")) {
+        const json truth = json::parse(test::fileBytes(entry.path()));
+        const std::string name = truth["file"];
+        SCOPED_TRACE(name);
+        ++files;
+        const LandXmlDesign design = readLandXml(test::fileBytes(kRealFiles / name));
+        EXPECT_NEAR(design.metresPerUnit, truth["as_written"]["units"]["linear_scale_to_meters"].get<double>(), 1e-15);
+        const auto& alignments = truth["alignments"];
+        EXPECT_EQ(design.alignments.size(), alignments.size());
+        for (std::size_t k = 0; k < std::min(design.alignments.size(), alignments.size()); ++k) {
+            SCOPED_TRACE(alignments[k]["name"].get<std::string>());
+            check(design.alignments[k], alignments[k], design.metresPerUnit);
+        }
+    }
+    return files;
+}
+
+// The places the independent reader gives: element starts, then (with `samples`) every 20 m, then the end.
+std::vector<json> places(const json& truth, bool samples) {
+    std::vector<json> found(truth["element_starts"].begin(), truth["element_starts"].end());
+    if (samples)
+        found.insert(found.end(), truth["samples"].begin(), truth["samples"].end());
+    found.push_back(truth["end"]);
+    return found;
+}
+
+// The place `distance` metres from the alignment's start.
+AxisPose poseAt(const Alignment& alignment, double distance) {
+    const double start = alignment.start.station.value;
+    for (std::size_t i = 0; i < alignment.elements.size(); ++i) {
+        const HorizontalElement& e = alignment.elements[i];
+        const double from = e.start.station.value - start;
+        if (distance <= from + e.length || i + 1 == alignment.elements.size())
+            return poseAlong(e, distance - from);
+    }
+    return {};
+}
+
+TEST(RealLandXml, PositionsAlongEveryAlignmentMatchAnIndependentReader) {
+    if (!fs::exists(kRealFiles / "truth"))
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+    const int files = forEveryRealAlignment([](const Alignment& alignment, const json& truth, double scale) {
+        EXPECT_NEAR(alignment.start.station.value, truth["sta_start"].get<double>() * scale, kTolerance);
+        for (const json& place : places(truth, true)) {
+            const double distance = place["distance"].get<double>() * scale;
+            const AxisPose pose = poseAt(alignment, distance);
+            EXPECT_NEAR(pose.point.x, place["n"].get<double>() * scale, kTolerance) << "at " << distance << " m";
+            EXPECT_NEAR(pose.point.y, place["e"].get<double>() * scale, kTolerance) << "at " << distance << " m";
+        }
+    });
+    EXPECT_GT(files, 0);
+}
+
+// The instrument files' records put each element's start and the alignment's end where the
+// independent reader has them: station, easting and northing to the millimetre they are written in.
+TEST(RealLandXml, InstrumentRecordsStartEveryElementWhereAnIndependentReaderDoes) {
+    if (!fs::exists(kRealFiles / "truth"))
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+    forEveryRealAlignment([](const Alignment& alignment, const json& truth, double scale) {
+        const std::vector<std::string> records = instrumentAlignmentGsi(alignment);
+        ASSERT_GE(records.size(), 3u);
+        EXPECT_EQ(test::gsiKeyword(records.back()), "EOP");
+        const double staStart = truth["sta_start"].get<double>() * scale;
+        for (const json& place : places(truth, false)) {
+            const double station = staStart + place["distance"].get<double>() * scale;
+            const auto record = std::find_if(records.begin() + 1, records.end(), [&](const std::string& r) {
+                return std::fabs(test::gsiWordValue(r, "11") - station) < 0.0015;
+            });
+            ASSERT_NE(record, records.end()) << "no record at station " << station;
+            EXPECT_NEAR(test::gsiWordValue(*record, "81"), place["e"].get<double>() * scale, kTolerance) << station;
+            EXPECT_NEAR(test::gsiWordValue(*record, "82"), place["n"].get<double>() * scale, kTolerance) << station;
+        }
+    });
+}
+
+// The road a total station stakes from the instrument files alone (each element from its record and
+// the next record's station and point) runs through the independent reader's positions at every
+// element start, every 20 m and the end, within 1 mm.
+TEST(RealLandXml, RoadRebuiltFromInstrumentRecordsMatchesAnIndependentReader) {
+    if (!fs::exists(kRealFiles / "truth"))
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+    forEveryRealAlignment([](const Alignment& alignment, const json& truth, double scale) {
+        const test::GsiAlignment road(instrumentAlignmentGsi(alignment));
+        const double staStart = truth["sta_start"].get<double>() * scale;
+        for (const json& place : places(truth, true)) {
+            const double station = staStart + place["distance"].get<double>() * scale;
+            const test::StakedPoint staked = road.at(station);
+            EXPECT_NEAR(staked.easting, place["e"].get<double>() * scale, kTolerance) << "at station " << station;
+            EXPECT_NEAR(staked.northing, place["n"].get<double>() * scale, kTolerance) << "at station " << station;
+        }
+    });
+}
+
+// The height of a profile given as intersection points (station, elevation) with symmetric parabolas
+// of `lengths` at them: on a parabola from the grade line in, else on the grade line.
+double profileHeight(const std::vector<std::pair<double, double>>& pvis, const std::vector<double>& lengths,
+                     double station) {
+    for (std::size_t i = 1; i + 1 < pvis.size(); ++i) {
+        const auto [s, z] = pvis[i];
+        const double in = (z - pvis[i - 1].second) / (s - pvis[i - 1].first);
+        const double out = (pvis[i + 1].second - z) / (pvis[i + 1].first - s);
+        const double from = s - lengths[i] / 2, x = station - from;
+        if (lengths[i] > 0 && x >= 0 && x <= lengths[i])
+            return z - in * lengths[i] / 2 + in * x + (out - in) / (2 * lengths[i]) * x * x;
+    }
+    std::size_t i = 1;
+    while (i + 1 < pvis.size() && station > pvis[i].first)
+        ++i;
+    const auto [s0, z0] = pvis[i - 1];
+    const auto [s1, z1] = pvis[i];
+    return z0 + (z1 - z0) * (station - s0) / (s1 - s0);
+}
+
+// The instrument profile files, rebuilt from their records alone (straight grades and parabolas from
+// each record's station and height to the next), give at every 5 m the heights of the design profile
+// as the independent reader parsed it (its intersection points and parabolic curves), within 1 mm
+// (and what the millimetre stations allow at a sharp change of grade).
+// Profiles with vertical steps or circular curves are checked by the reader's own tests instead.
+TEST(RealLandXml, InstrumentProfilesGiveTheHeightsOfTheDesignProfile) {
+    if (!fs::exists(kRealFiles / "truth"))
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+    int checked = 0;
+    forEveryRealAlignment([&](const Alignment& alignment, const json& truth, double scale) {
+        const auto design = std::find_if(truth["profiles"].begin(), truth["profiles"].end(),
+                                         [](const json& p) { return p["kind"] == "design"; });
+        if (design == truth["profiles"].end())
+            return;
+        std::vector<std::pair<double, double>> pvis;
+        for (const json& pvi : (*design)["pvis"])
+            pvis.emplace_back(pvi[0].get<double>() * scale, pvi[1].get<double>() * scale);
+        std::vector<double> lengths(pvis.size(), 0);
+        for (const json& curve : (*design)["vertical_curves"]) {
+            if (curve["kind"] != "parabolic")
+                return;
+            for (std::size_t i = 0; i < pvis.size(); ++i)
+                if (std::fabs(pvis[i].first - curve["station"].get<double>() * scale) < 1e-6)
+                    lengths[i] = curve["length"].get<double>() * scale;
+        }
+        for (std::size_t i = 1; i < pvis.size(); ++i)
+            if (pvis[i].first - pvis[i - 1].first < 0.001)
+                return;
+        ASSERT_TRUE(alignment.profile);
+        const test::GsiProfile staked(instrumentProfileGsi(*alignment.profile));
+        ++checked;
+        for (double station = pvis.front().first; station <= pvis.back().first; station += 5) {
+            // Records write stations in whole millimetres: a corner moves by up to 0.5 mm, which on
+            // a grade change of g changes heights near it by up to 0.5 mm * g (2.8 mm at the 556 %
+            // cliff of OpenRoadProfile.xml, far below 0.1 mm on roads).
+            std::size_t near = 0;
+            for (std::size_t i = 1; i < pvis.size(); ++i)
+                if (std::fabs(pvis[i].first - station) < std::fabs(pvis[near].first - station))
+                    near = i;
+            double change = 0;
+            if (near > 0 && near + 1 < pvis.size())
+                change = std::fabs((pvis[near + 1].second - pvis[near].second) / (pvis[near + 1].first - pvis[near].first) -
+                                   (pvis[near].second - pvis[near - 1].second) / (pvis[near].first - pvis[near - 1].first));
+            EXPECT_NEAR(staked.heightAt(station), profileHeight(pvis, lengths, station), kTolerance + 0.0005 * change)
+                << "at station " << station;
+        }
+    });
+    EXPECT_GE(checked, 15);
+}
+
+} // namespace
+} // namespace velkor

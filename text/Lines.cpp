@@ -1,0 +1,68 @@
+#include "text/Lines.h"
+
+namespace velkor {
+
+namespace {
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+} // namespace
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.emplace_back(text, start, i - start);
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text, start, text.size() - start);
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to,
+                       bool ignoreCase) {
+    if (from.empty())
+        return text;
+    std::string result;
+    result.reserve(text.size());
+    const auto matchesAt = [&](std::size_t i) {
+        if (i + from.size() > text.size())
+            return false;
+        for (std::size_t k = 0; k < from.size(); ++k) {
+            const char a = text[i + k];
+            const char b = from[k];
+            if (ignoreCase ? foldAscii(a) != foldAscii(b) : a != b)
+                return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (matchesAt(i)) {
+            result += to;
+            i += from.size();
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
+} // namespace velkor

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velkor {
+
+// Joins lines, each followed by CR LF.
+std::string joinLines(const std::vector<std::string>& lines);
+
+// Splits text into lines; CR LF, LF or a lone CR ends a line.
+std::vector<std::string> splitLines(const std::string& text);
+
+// The text with every occurrence of `from` replaced by `to`; `ignoreCase` folds ASCII letters only.
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to,
+                       bool ignoreCase = false);
+
+} // namespace velkor

@@ -55,7 +55,7 @@ void linearMatch(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const auto text = [](int i, int j) {
         const auto v = velkor::bench::gridVertex(i, j);
-        return velkor::coordinateText(v.first, v.second, static_cast<float>(v.elevation));
+        return velkor::coordinateText(v.y, v.x, static_cast<float>(v.elevation));
     };
     std::vector<std::string> points;
     for (int j = 0; j < side; ++j)

@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
             text.append("\t\t\t\t\t\t\t<P id=\"");
             appendNumber(text, ++points);
             text.append("\">")
-                .append(velkor::formatFixed(r.second, 3))
+                .append(velkor::formatFixed(r.x, 3))
                 .append(" ")
-                .append(velkor::formatFixed(r.first, 3))
+                .append(velkor::formatFixed(r.y, 3))
                 .append(" ")
                 .append(velkor::formatFixed(r.elevation, 3))
                 .append("</P>\r\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/GridPoint.h"
+#include "text/NumberText.h"
 
 #include <cmath>
 #include <cstddef>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace velkor {
-
-// A number as an input gave it: its text (outputs that copy the input copy the text) and its value.
-// The value is NaN where the text is not a number and nothing needed it as one.
-struct NumberText {
-    std::string text;
-    double value = 0;
-};
 
 // The radius at the straight end of a spiral.
 inline constexpr double kInfiniteRadius = std::numeric_limits<double>::infinity();
@@ -77,6 +71,7 @@ struct ProfilePoint {
     NumberText elevation;
     NumberText curveLength; // "0.000" where there is no vertical curve
     NumberText curveValue;  // K times 100, negative for a crest; "0.000" where there is none
+    std::string stationLabel; // the station as the report writes it ("0+204.720"); empty from other inputs
     std::size_t sourceLine = 0;
 
     bool hasCurve() const { return curveLength.text != "0.000"; }
@@ -100,6 +95,12 @@ struct Alignment {
     std::string name = "1";
     AxisPoint start; // where the alignment starts
     AxisPoint end;   // where it ends
+    // The report's end row as the work file copies it: point code (PE), station as written, parameter and
+    // clothoid A; empty from other inputs.
+    std::string endPointCode;
+    std::string endStationLabel;
+    NumberText endParameter;
+    NumberText endClothoidA;
     std::vector<HorizontalElement> elements;
     std::optional<Profile> profile;
     std::vector<StationEquation> stationEquations;

@@ -1,5 +1,7 @@
 #include "platform/Error.h"
 
+#include <cstring>
+
 #include <string_view>
 
 namespace velkor {
@@ -35,6 +37,17 @@ std::string placeText(const Error& error) {
     else if (error.offset())
         text += " (bayt " + std::to_string(*error.offset()) + ")";
     return text;
+}
+
+std::string systemErrorText(int error) {
+    char buffer[256] = {};
+#ifdef _WIN32
+    ::strerror_s(buffer, sizeof buffer, error);
+    return buffer;
+#else
+    // The GNU strerror_r returns the text, which may or may not be in the buffer.
+    return ::strerror_r(error, buffer, sizeof buffer);
+#endif
 }
 
 } // namespace velkor

@@ -41,6 +41,13 @@ public:
     using Error::Error;
 };
 
+// A request or options that do not hold together, such as an option that does not fit the input; the
+// command line answers it as a usage error.
+class UsageError : public Error {
+public:
+    using Error::Error;
+};
+
 // The user stopped the work.
 class CancelledError : public Error {
 public:
@@ -49,6 +56,9 @@ public:
 
 inline constexpr const char* kDivisionByZero = "Floating point division by zero";
 inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
+
+// The system's text for an errno value (strerror's), safe to call from any thread.
+std::string systemErrorText(int error);
 
 // Where an error was met, for a person: "FILE:LINE", "FILE (bayt N)" or "FILE"; "" when unknown or
 // when the message itself names the file.

@@ -25,7 +25,7 @@ namespace velkor {
 namespace {
 
 Error lockError(const std::filesystem::path& path, int error) {
-    Error e("Kilit alınamadı \"" + path.string() + "\": " + std::strerror(error));
+    Error e("Kilit alınamadı \"" + path.string() + "\": " + systemErrorText(error));
     e.setFile(path);
     return e;
 }

@@ -17,7 +17,7 @@ namespace velkor {
 
 void writeFreshFile(const std::filesystem::path& path, std::string_view bytes) {
     const auto fail = [&](int error) {
-        Error e("Cannot create file \"" + path.string() + "\". " + std::strerror(error));
+        Error e("Cannot create file \"" + path.string() + "\". " + systemErrorText(error));
         e.setFile(path);
         return e;
     };
@@ -70,11 +70,11 @@ std::string readInputFile(const std::filesystem::path& path) {
         throw failure("Bu bir klasör; bir dosya seçilmeli.");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw failure(std::string("Dosya açılamadı: ") + std::strerror(errno));
+        throw failure(std::string("Dosya açılamadı: ") + systemErrorText(errno));
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad())
-        throw failure(std::string("Dosya okunamadı: ") + std::strerror(errno));
+        throw failure(std::string("Dosya okunamadı: ") + systemErrorText(errno));
     std::string bytes = std::move(buffer).str();
     if (bytes.empty())
         throw failure("Dosya boş.");
@@ -84,6 +84,15 @@ std::string readInputFile(const std::filesystem::path& path) {
 void removeQuietly(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
+}
+
+std::filesystem::path pathFromUtf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 } // namespace velkor

@@ -14,6 +14,10 @@ void writeFreshFile(const std::filesystem::path& path, std::string_view bytes);
 // cannot be read, and an empty file ("Dosya boş.").
 std::string readInputFile(const std::filesystem::path& path);
 
+// A path from UTF-8 text and back, the same on every system (Windows paths are UTF-16 underneath).
+std::filesystem::path pathFromUtf8(const std::string& text);
+std::string utf8Of(const std::filesystem::path& path);
+
 // Removes a file if it exists; never throws.
 void removeQuietly(const std::filesystem::path& path);
 

@@ -29,7 +29,7 @@ WorkFolder WorkFolder::forUser() {
         throw Error("Geçici klasör bulunamadı: " + error.message());
     const std::filesystem::path folder = temp / ("velkor-" + std::to_string(uid));
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw Error("Geçici klasör oluşturulamadı: " + folder.string() + " (" + std::strerror(errno) + ")");
+        throw Error("Geçici klasör oluşturulamadı: " + folder.string() + " (" + systemErrorText(errno) + ")");
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
         (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)

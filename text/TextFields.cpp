@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-
 namespace velkor {
 
 std::string stationText(double value) {
@@ -54,30 +53,6 @@ std::string nextField(std::string& line) {
     return field;
 }
 
-std::string nextCommaField(std::string& text, int* commaPos) {
-    if (!text.empty() && text[0] == ',')
-        text.erase(0, 1);
-    const std::size_t comma = text.find(',');
-    if (commaPos)
-        *commaPos = comma == std::string::npos ? 0 : static_cast<int>(comma) + 1;
-    if (comma == std::string::npos)
-        return "BOS";
-    std::string field = text.substr(0, comma);
-    text.erase(0, comma + 1);
-    return field;
-}
-
-std::string nextCommaFieldWide(std::u16string& text, int* commaPos) {
-    const std::size_t comma = text.find(u',');
-    if (commaPos)
-        *commaPos = comma == std::u16string::npos ? 0 : static_cast<int>(comma) + 1;
-    if (comma == std::u16string::npos)
-        return utf16ToCp1254(text);
-    std::string field = utf16ToCp1254(text.substr(0, comma));
-    text.erase(0, comma + 1);
-    return field;
-}
-
 std::string padLeft(const std::string& text, std::size_t width) {
     if (text.size() >= width)
         return text;
@@ -88,22 +63,5 @@ double roundDecimals(int n, double value) {
     const double factor = std::pow(10.0, n);
     return static_cast<double>(roundHalfEven(value * factor)) / factor;
 }
-
-std::filesystem::path gsiFileName(const std::filesystem::path& path, const std::string& prefix, int number) {
-    const std::string name = replaceAll(path.filename().string(), ".xml", ".gsi", true);
-    return path.parent_path() / (prefix + std::to_string(number) + name);
-}
-
-std::string gsiNumber(const std::string& numberText) { return gsiNumber(parseNumber(numberText)); }
-
-std::string gsiNumber(double value) {
-    // Sign, then |value| * 1000 rounded half-to-even, zero-filled to 16 digits (never cut).
-    const double v = value * 1000;
-    std::string digits = std::to_string(roundHalfEven(std::fabs(v)));
-    if (digits.size() < 16)
-        digits.insert(0, 16 - digits.size(), '0');
-    return (v < 0 ? "-" : "+") + digits;
-}
-
 
 } // namespace velkor

@@ -13,8 +13,8 @@
 namespace velkor::test {
 
 struct Vertex {
-    double first = 0;
-    double second = 0;
+    double y = 0; // easting
+    double x = 0; // northing
     double elevation = 0;
 };
 
@@ -59,15 +59,15 @@ public:
     NczWriter& triangle(Vertex a, Vertex b, Vertex c, std::uint8_t layer = 0, std::uint8_t type = 21) {
         std::string part;
         for (const Vertex& v : {b, c}) {
-            append(part, v.first);
-            append(part, v.second);
+            append(part, v.y);
+            append(part, v.x);
             append(part, static_cast<float>(v.elevation));
         }
         part.append(8, '\0');
         return entity(12, a, layer, part, type);
     }
 
-    // A polyline part and its vertices (stored second coordinate first).
+    // A polyline part and its vertices (stored northing first).
     static std::string polylinePart(const std::string& label, const std::vector<Vertex>& vertices, bool closed,
                                     std::optional<std::uint8_t> labelLength = {}) {
         std::string part(27, '\0');
@@ -76,8 +76,8 @@ public:
         if (closed)
             part[15] = static_cast<char>(part[15] | 1);
         for (const Vertex& v : vertices) {
-            append(part, v.second);
-            append(part, v.first);
+            append(part, v.x);
+            append(part, v.y);
             append(part, v.elevation);
         }
         return part;
@@ -95,8 +95,8 @@ public:
         std::string body(3, '\0');
         body[1] = static_cast<char>(kind);
         body[2] = static_cast<char>(layer);
-        append(body, reference.first);
-        append(body, reference.second);
+        append(body, reference.y);
+        append(body, reference.x);
         append(body, static_cast<float>(reference.elevation));
         body.append(58, '\0');
         if (type == 22)

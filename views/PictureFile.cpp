@@ -1,7 +1,9 @@
 #include "views/PictureFile.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -9,20 +11,31 @@
 
 namespace velkor {
 
-void savePicture(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint) {
-    const QString name = QString::fromStdString(path.string());
+namespace {
+
+bool isSvgName(const std::filesystem::path& path) {
+    const std::string extension = path.extension().string();
+    return extension.size() == 4 && (extension[1] | 0x20) == 's' && (extension[2] | 0x20) == 'v' &&
+           (extension[3] | 0x20) == 'g';
+}
+
+} // namespace
+
+std::string pictureBytes(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint) {
     const QRectF area(QPointF(0, 0), QSizeF(size));
-    bool written = false;
-    if (name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    if (isSvgName(path)) {
         QSvgGenerator svg;
-        svg.setFileName(name);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(area);
         svg.setTitle(QStringLiteral("VELKOR"));
         QPainter painter;
         if (painter.begin(&svg)) {
             paint(painter, area);
-            written = painter.end();
+            drawn = painter.end();
         }
     } else {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -30,10 +43,15 @@ void savePicture(const std::filesystem::path& path, const QSize& size, const Pic
         QPainter painter(&image);
         paint(painter, area);
         painter.end();
-        written = image.save(name, "PNG");
+        drawn = image.save(&buffer, "PNG");
     }
-    if (!written)
-        throw Error("Resim yazılamadı: " + path.string());
+    if (!drawn)
+        throw Error("Resim çizilemedi: " + path.string());
+    return buffer.data().toStdString();
+}
+
+void savePicture(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint) {
+    writeFreshFile(path, pictureBytes(path, size, paint));
 }
 
 } // namespace velkor

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include <QRectF>
 #include <QSize>
@@ -13,8 +14,11 @@ namespace velkor {
 // Paints a picture into the given rectangle.
 using PicturePainter = std::function<void(QPainter&, const QRectF&)>;
 
-// Writes the picture of `size` to `path`: SVG for a name ending in ".svg" (any case), PNG otherwise.
-// Throws Error naming the file when it cannot be written.
+// The picture of `size` in the form its file name asks for: SVG for a name ending in ".svg" (any case),
+// PNG otherwise. Throws Error naming the file when it cannot be drawn.
+std::string pictureBytes(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint);
+
+// Writes the picture to `path`. Throws Error naming the file when it cannot be drawn or written.
 void savePicture(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint);
 
 } // namespace velkor

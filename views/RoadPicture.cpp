@@ -1,32 +1,32 @@
 #include "views/RoadPicture.h"
 
 #include "geometry/AlignmentGeometry.h"
-#include "pipeline/Conversion.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace velkor {
 
-RoadPicture roadPicture(const ConversionResult& result, std::size_t terrainLimit) {
+RoadPicture roadPicture(const Road& road, std::size_t terrainLimit) {
     RoadPicture picture;
-    if (result.hasAlignment) {
-        picture.alignment = result.alignment;
-        picture.findings = checkGeometry(result.alignment);
+    if (!road.alignments.empty()) {
+        picture.alignment = road.alignments.front();
+        picture.findings = checkGeometry(picture.alignment);
     }
-    if (result.terrain && terrainLimit > 0) {
-        const auto& points = result.terrain->points;
+    if (road.terrain && terrainLimit > 0) {
+        const auto& points = road.terrain->points;
         const std::size_t every = std::max<std::size_t>(1, (points.size() + terrainLimit - 1) / terrainLimit);
         picture.terrain.reserve(points.size() / every + 1);
         for (std::size_t i = 0; i < points.size(); i += every)
-            picture.terrain.push_back({points[i].first, points[i].second});
+            picture.terrain.push_back({points[i].y, points[i].x});
     }
-    if (result.slopePlan)
-        for (const SlopePlanAlignment& slope : *result.slopePlan) {
+    if (road.slopePlan)
+        for (const Alignment& slope : *road.slopePlan) {
             std::vector<GridPoint> line;
-            for (const PlanVertex& vertex : slope.vertices)
-                if (std::isfinite(vertex.y.value) && std::isfinite(vertex.x.value))
-                    line.push_back({vertex.y.value, vertex.x.value});
+            if (!slope.elements.empty())
+                line.push_back(slope.elements.front().start.point());
+            for (const HorizontalElement& e : slope.elements)
+                line.push_back(e.end.point());
             picture.slopeLines.push_back(std::move(line));
         }
     return picture;

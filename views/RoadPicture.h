@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Road.h"
+
 #include "model/Alignment.h"
 #include "geometry/GeometryCheck.h"
 
@@ -8,7 +10,6 @@
 
 namespace velkor {
 
-struct ConversionResult;
 
 // At most this many terrain points are drawn; a larger model is thinned evenly.
 inline constexpr std::size_t kTerrainPointsDrawn = 20000;
@@ -22,8 +23,9 @@ struct RoadPicture {
     std::vector<GeometryFinding> findings;
 };
 
-// The picture of a conversion's result; an alignment-less result gives an empty picture.
-RoadPicture roadPicture(const ConversionResult& result, std::size_t terrainLimit = kTerrainPointsDrawn);
+// The picture of a road: its first alignment, thinned terrain points and slope lines; a road without
+// alignments gives no alignment.
+RoadPicture roadPicture(const Road& road, std::size_t terrainLimit = kTerrainPointsDrawn);
 
 // The axis of one element as points about every `step` metres, ends included.
 std::vector<GridPoint> elementPoints(const HorizontalElement& element, double step = 2.0);

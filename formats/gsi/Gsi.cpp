@@ -1,7 +1,11 @@
 #include "formats/gsi/Gsi.h"
 
+#include "text/Lines.h"
+#include "text/Numbers.h"
 #include "text/TextFields.h"
-#include "formats/netcad/CrossSectionFile.h"
+
+#include <cmath>
+#include "model/CrossSections.h"
 
 namespace velkor {
 
@@ -139,12 +143,48 @@ std::vector<std::string> profileGsi(const Profile& profile) {
     return records;
 }
 
-std::vector<std::string> templateGsi(const CrossSectionFile& file) {
+std::vector<std::string> templateGsi(const CrossSections& file) {
     std::vector<std::string> records{gsiCrossSectionHeader()};
     for (const CrossSection& section : file.sections)
         for (const CrossSectionPoint& point : section.points)
             records.push_back(gsiTemplatePointRecord(section.station.value, point.offset.value, point.height.value));
     return records;
+}
+
+std::string gsiNumber(const std::string& numberText) { return gsiNumber(parseNumber(numberText)); }
+
+std::string gsiNumber(double value) {
+    // Sign, then |value| * 1000 rounded half-to-even, zero-filled to 16 digits (never cut).
+    const double v = value * 1000;
+    std::string digits = std::to_string(roundHalfEven(std::fabs(v)));
+    if (digits.size() < 16)
+        digits.insert(0, 16 - digits.size(), '0');
+    return (v < 0 ? "-" : "+") + digits;
+}
+
+std::filesystem::path gsiFileName(const std::filesystem::path& document, const std::string& prefix, int number) {
+    const std::string name = replaceAll(document.filename().string(), ".xml", ".gsi", true);
+    return document.parent_path() / (prefix + std::to_string(number) + name);
+}
+
+// A saved GSI part holds the header record and at most 91 data records.
+constexpr std::size_t kRecordsPerPart = 91;
+
+std::vector<std::vector<std::string>> gsiParts(const std::vector<std::string>& records) {
+    std::vector<std::vector<std::string>> parts;
+    const std::vector<std::string> header(records.begin(), records.begin() + (records.empty() ? 0 : 1));
+    std::vector<std::string> part = header;
+    std::size_t count = 0;
+    for (std::size_t i = header.size(); i < records.size(); ++i) {
+        part.push_back(records[i]);
+        if (++count == kRecordsPerPart) {
+            parts.push_back(std::move(part));
+            part = header;
+            count = 0;
+        }
+    }
+    parts.push_back(std::move(part));
+    return parts;
 }
 
 } // namespace velkor

@@ -2,12 +2,27 @@
 
 #include "model/Alignment.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace velkor {
 
-struct CrossSectionFile;
+struct CrossSections;
+
+// The 17-character signed number field of a GSI-16 word: the value times 1000, rounded half to even,
+// zero-filled to 16 digits behind the sign (never cut). The text form throws ConversionError when the
+// text is not a number.
+std::string gsiNumber(const std::string& numberText);
+std::string gsiNumber(double value);
+
+// Full path of a saved GSI part: folder of `document` + prefix + number + file name with every ".xml"
+// (any case) replaced by ".gsi". C:\Yol\proje.xml, "aln_", 2 gives C:\Yol\aln_2proje.gsi.
+std::filesystem::path gsiFileName(const std::filesystem::path& document, const std::string& prefix, int number);
+
+// Splits GSI records into saved parts, each headed by the header record and holding at most 91 data
+// records; a last part may hold the header only.
+std::vector<std::vector<std::string>> gsiParts(const std::vector<std::string>& records);
 
 // GSI-16 road records. Every builder returns one record without its line end; files add CR LF.
 // Numbers become 17-character number fields (gsiNumber): the value times 1000, rounded half to even,
@@ -46,6 +61,6 @@ std::vector<std::string> alignmentGsi(const Alignment& alignment, bool transferS
 std::vector<std::string> profileGsi(const Profile& profile);
 
 // The records of crs.gsi: header, one template point per point of every section.
-std::vector<std::string> templateGsi(const CrossSectionFile& file);
+std::vector<std::string> templateGsi(const CrossSections& file);
 
 } // namespace velkor

@@ -6,7 +6,7 @@
 #include "text/Numbers.h"
 #include "text/TextFields.h"
 #include "formats/gsi/Gsi.h"
-#include "formats/netcad/CrossSectionFile.h"
+#include "model/CrossSections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,7 +236,7 @@ std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
     return records;
 }
 
-std::vector<std::string> instrumentTemplateGsi(const CrossSectionFile& file) {
+std::vector<std::string> instrumentTemplateGsi(const CrossSections& file) {
     std::vector<std::string> records{gsiCrossSectionHeader() + " "};
     for (std::size_t k = 0; k < file.sections.size(); ++k) {
         std::vector<CrossSectionPoint> points = file.sections[k].points;
@@ -277,7 +277,7 @@ std::vector<std::vector<std::string>> completePieces(const std::vector<std::stri
     return pieces;
 }
 
-std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& given, const CrossSectionFile* sections,
+std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& given, const CrossSections* sections,
                                         std::size_t maxRecords) {
     // A road format alignment has no gaps: an alignment with breaks is written as one per run.
     std::vector<Alignment> runs;

@@ -8,7 +8,7 @@
 
 namespace velkor {
 
-struct CrossSectionFile;
+struct CrossSections;
 
 // GSI-16 road files as survey instruments load them (the road format of Leica's TPS1000/1100 Road
 // programs): one horizontal file (ALN?????.GSI) and one vertical file (PRF?????.GSI) per alignment,
@@ -29,7 +29,7 @@ std::vector<std::string> instrumentAlignmentGsi(const Alignment& alignment);
 std::vector<std::string> instrumentProfileGsi(const Profile& profile);
 
 // The template file's records: the header, then the points of every section numbered from 1.
-std::vector<std::string> instrumentTemplateGsi(const CrossSectionFile& file);
+std::vector<std::string> instrumentTemplateGsi(const CrossSections& file);
 
 // Splits a file's records (header, element records, end record) into files of at most `maxRecords`
 // records each (0: no limit), every one complete: it ends with an end record at the station where the
@@ -51,6 +51,6 @@ std::string instrumentGsiFileName(const char* prefix, std::size_t number);
 // taking as many numbers as its longer file has pieces. An alignment with breaks is written as one
 // alignment per run (splitAtBreaks), each with the whole profile. `sections` may be null.
 std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& alignments,
-                                        const CrossSectionFile* sections, std::size_t maxRecords);
+                                        const CrossSections* sections, std::size_t maxRecords);
 
 } // namespace velkor

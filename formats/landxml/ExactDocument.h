@@ -8,15 +8,15 @@
 namespace velkor {
 
 struct Alignment;
-struct CrossSectionFile;
+struct CrossSections;
 struct TerrainModel;
 
 // What goes into the document; a part that is not there is left out.
 struct DocumentContent {
     const Alignment* alignment = nullptr; // none: the work file had no horizontal section
-    const CrossSectionFile* crossSections = nullptr;
+    const CrossSections* crossSections = nullptr;
     const TerrainModel* terrain = nullptr;
-    const std::vector<SlopePlanAlignment>* slopePlan = nullptr;
+    const std::vector<Alignment>* slopePlan = nullptr;
     std::vector<const Alignment*> furtherAlignments; // of a LandXML input; the standard layout only
 };
 

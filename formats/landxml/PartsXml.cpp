@@ -5,8 +5,8 @@
 #include "geometry/Geometry.h"
 #include "text/Numbers.h"
 #include "text/Xml.h"
-#include "formats/netcad/TerrainReader.h"
-#include "formats/netcad/CrossSectionFile.h"
+#include "model/Terrain.h"
+#include "model/CrossSections.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,16 +38,9 @@ void appendNumber(std::string& text, std::size_t number) {
     text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-// The text of a number read back from its three-decimal text (NaN: not a number).
-double need(const NumberText& number) {
-    if (std::isnan(number.value))
-        throw ConversionError(cp1254ToUtf8(number.text));
-    return number.value;
-}
-
 } // namespace
 
-std::string crossSectionsXml(const CrossSectionFile& file) {
+std::string crossSectionsXml(const CrossSections& file) {
     std::string xml;
     line(xml, 3, "<CrossSects>");
     for (std::size_t k = 0; k < file.sections.size(); ++k) {
@@ -124,9 +117,9 @@ void writeSurfaceXml(const TerrainModel& model, SurfaceLayout layout, TextSink& 
                 block.append(tabs, '\t').append("<P id=\"");
                 appendNumber(block, r + 1);
                 block.append("\">")
-                    .append(formatFixed(p.second, 3))
+                    .append(formatFixed(p.x, 3))
                     .append(" ")
-                    .append(formatFixed(p.first, 3))
+                    .append(formatFixed(p.y, 3))
                     .append(" ")
                     .append(formatFixed(p.elevation, 3))
                     .append("</P>\r\n");
@@ -174,65 +167,34 @@ void writeSurfaceXml(const TerrainModel& model, SurfaceLayout layout, TextSink& 
     sink.write(text);
 }
 
-std::vector<SlopePlanAlignment> slopePlanAlignments(const SlopePlan& plan) {
-    std::vector<SlopePlanAlignment> alignments;
-    const auto add = [&](std::string name, std::vector<PlanVertex> vertices) {
-        SlopePlanAlignment alignment{std::move(name), std::move(vertices), {}};
-        for (const PlanVertex& v : alignment.vertices) {
-            need(v.y);
-            need(v.x);
-            need(v.z);
-        }
-        for (std::size_t i = 1; i < alignment.vertices.size(); ++i) {
-            const PlanVertex& a = alignment.vertices[i - 1];
-            const PlanVertex& b = alignment.vertices[i];
-            alignment.lengths.push_back(distance(a.y.value, a.x.value, b.y.value, b.x.value));
-        }
-        alignments.push_back(std::move(alignment));
-    };
-    if (!plan.axis.empty()) {
-        std::vector<PlanVertex> axis;
-        for (const PlanAxisPoint& point : plan.axis)
-            axis.push_back(point.vertex);
-        add("Ax", std::move(axis));
-    }
-    for (const SlopeLine& slopeLine : plan.lines)
-        add(slopeLine.label, slopeLine.vertices);
-    return alignments;
-}
-
-std::string slopePlanXml(const std::vector<SlopePlanAlignment>& alignments) {
+std::string slopePlanXml(const std::vector<Alignment>& alignments) {
     std::string text;
-    for (const SlopePlanAlignment& alignment : alignments) {
+    for (const Alignment& alignment : alignments) {
         const std::string name = xmlEscape(alignment.name);
-        const auto& vertices = alignment.vertices;
         double total = 0;
-        for (double length : alignment.lengths)
-            total += length;
+        for (const HorizontalElement& e : alignment.elements)
+            total += e.length;
         line(text, 2, "<Alignment name=\"" + name + "\" length=\"" + formatFixed(total, 6) +
                           "\" staStart=\"0.000000\">");
         line(text, 3, "<CoordGeom>");
         double station = 0;
-        for (std::size_t i = 1; i < vertices.size(); ++i) {
-            const PlanVertex& a = vertices[i - 1];
-            const PlanVertex& b = vertices[i];
-            const double degrees = bearing(a.y.value, a.x.value, b.y.value, b.x.value) * 9 / 10;
-            line(text, 4, "<Line dir=\"" + formatFixed(degrees, 6) + "\" length=\"" +
-                              formatFixed(alignment.lengths[i - 1], 3) + "\" staStart=\"" + formatFixed(station, 3) +
-                              "\">");
-            line(text, 5, "<Start>" + a.x.text + " " + a.y.text + " </Start>");
-            line(text, 5, "<End>" + b.x.text + " " + b.y.text + " </End>");
+        for (const HorizontalElement& e : alignment.elements) {
+            line(text, 4, "<Line dir=\"" + formatFixed(e.startDirection, 6) + "\" length=\"" + formatFixed(e.length, 3) +
+                              "\" staStart=\"" + formatFixed(station, 3) + "\">");
+            line(text, 5, "<Start>" + e.start.x.text + " " + e.start.y.text + " </Start>");
+            line(text, 5, "<End>" + e.end.x.text + " " + e.end.y.text + " </End>");
             line(text, 4, "</Line>");
-            station += alignment.lengths[i - 1];
+            station += e.length;
         }
         line(text, 3, "</CoordGeom>");
         line(text, 3, "<Profile name=\"" + name + "\">");
         line(text, 4, "<ProfAlign name=\"" + name + "\">");
         station = 0;
+        const std::vector<ProfilePoint>& vertices = alignment.profile->points;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             if (i > 0)
-                station += alignment.lengths[i - 1];
-            line(text, 5, "<PVI>" + formatFixed(station, 3) + " " + formatFixed(vertices[i].z.value, 3) + "</PVI>");
+                station += alignment.elements[i - 1].length;
+            line(text, 5, "<PVI>" + formatFixed(station, 3) + " " + formatFixed(vertices[i].elevation.value, 3) + "</PVI>");
         }
         line(text, 4, "</ProfAlign>");
         line(text, 3, "</Profile>");

@@ -8,8 +8,8 @@
 #include "text/Numbers.h"
 #include "platform/Version.h"
 #include "text/Xml.h"
-#include "formats/netcad/TerrainReader.h"
-#include "formats/netcad/CrossSectionFile.h"
+#include "model/Terrain.h"
+#include "model/CrossSections.h"
 
 #include <cerrno>
 #include <cmath>
@@ -146,7 +146,7 @@ std::string standardProfileXml(const Profile& profile, const std::string& name) 
 }
 
 // One CrossSects per run of distinct stations: readers key sections by station within one.
-std::string standardCrossSectionsXml(const CrossSectionFile& file) {
+std::string standardCrossSectionsXml(const CrossSections& file) {
     std::string xml;
     std::set<double> stations;
     for (const CrossSection& section : file.sections) {
@@ -174,7 +174,7 @@ std::string standardCrossSectionsXml(const CrossSectionFile& file) {
 }
 
 std::string standardAlignmentXml(const Alignment& alignment, const std::string& name,
-                                const CrossSectionFile* crossSections) {
+                                const CrossSections* crossSections) {
     std::string xml;
     const double start = need(alignment.start.station, "eksen başlangıç istasyonu");
     const double length = need(alignment.end.station, "eksen bitiş istasyonu") - start;
@@ -211,28 +211,23 @@ std::vector<std::string> uniqueNames(const std::vector<std::string>& wanted) {
     return names;
 }
 
-std::string standardSlopePlanXml(const std::vector<SlopePlanAlignment>& alignments,
-                                const std::vector<std::string>& names) {
+std::string standardSlopePlanXml(const std::vector<Alignment>& alignments, const std::vector<std::string>& names) {
     std::string xml;
     for (std::size_t k = 0; k < alignments.size(); ++k) {
-        const SlopePlanAlignment& alignment = alignments[k];
+        const Alignment& alignment = alignments[k];
         const std::string name = xmlEscape(names[k]);
-        const auto& vertices = alignment.vertices;
         std::vector<double> stations{0};
-        for (std::size_t i = 1; i < vertices.size(); ++i) {
-            const PlanVertex& a = vertices[i - 1];
-            const PlanVertex& b = vertices[i];
-            stations.push_back(stations.back() + distanceBetween({a.y.value, a.x.value}, {b.y.value, b.x.value}));
-        }
+        for (const HorizontalElement& e : alignment.elements)
+            stations.push_back(stations.back() + distanceBetween(e.start.point(), e.end.point()));
         line(xml, 2, "<Alignment" + attribute("name", name) + attribute("length", linear(stations.back())) +
                          attribute("staStart", linear(0)) + ">");
         line(xml, 3, "<CoordGeom>");
-        for (std::size_t i = 1; i < vertices.size(); ++i) {
-            const GridPoint a{vertices[i - 1].y.value, vertices[i - 1].x.value};
-            const GridPoint b{vertices[i].y.value, vertices[i].x.value};
+        for (std::size_t i = 0; i < alignment.elements.size(); ++i) {
+            const GridPoint a = alignment.elements[i].start.point();
+            const GridPoint b = alignment.elements[i].end.point();
             line(xml, 4, "<Line" + attribute("dir", angle(directionDegrees(a, b))) +
-                             attribute("length", linear(stations[i] - stations[i - 1])) +
-                             attribute("staStart", linear(stations[i - 1])) + ">");
+                             attribute("length", linear(stations[i + 1] - stations[i])) +
+                             attribute("staStart", linear(stations[i])) + ">");
             line(xml, 5, "<Start>" + pointText(a) + "</Start>");
             line(xml, 5, "<End>" + pointText(b) + "</End>");
             line(xml, 4, "</Line>");
@@ -240,8 +235,9 @@ std::string standardSlopePlanXml(const std::vector<SlopePlanAlignment>& alignmen
         line(xml, 3, "</CoordGeom>");
         line(xml, 3, "<Profile" + attribute("name", name) + ">");
         line(xml, 4, "<ProfAlign" + attribute("name", name) + ">");
+        const std::vector<ProfilePoint>& vertices = alignment.profile->points;
         for (std::size_t i = 0; i < vertices.size(); ++i)
-            line(xml, 5, "<PVI>" + linear(stations[i]) + " " + linear(vertices[i].z.value) + "</PVI>");
+            line(xml, 5, "<PVI>" + linear(stations[i]) + " " + linear(vertices[i].elevation.value) + "</PVI>");
         line(xml, 4, "</ProfAlign>");
         line(xml, 3, "</Profile>");
         line(xml, 2, "</Alignment>");

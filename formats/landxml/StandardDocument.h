@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/driver/OutputDriver.h"
 #include "formats/landxml/ExactDocument.h"
 #include "platform/TextSink.h"
 
@@ -7,12 +8,6 @@
 #include <vector>
 
 namespace velkor {
-
-// The date and time a document carries: "YYYY-MM-DD" and "hh:mm:ss", UTC.
-struct DocumentStamp {
-    std::string date;
-    std::string time;
-};
 
 // The time of the conversion, or the one SOURCE_DATE_EPOCH gives (seconds since 1970, for output that
 // does not change from run to run). Throws Error for a SOURCE_DATE_EPOCH that is not such a number.

@@ -4,8 +4,8 @@
 
 namespace velkor {
 
-std::string coordinateText(double first, double second, double elevation) {
-    return formatFixed(first, 3, 11) + formatFixed(second, 3, 12) + formatFixed(elevation, 3, 10) + ",";
+std::string coordinateText(double y, double x, double elevation) {
+    return formatFixed(y, 3, 11) + formatFixed(x, 3, 12) + formatFixed(elevation, 3, 10) + ",";
 }
 
 } // namespace velkor

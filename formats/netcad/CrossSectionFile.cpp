@@ -36,13 +36,17 @@ NumberText sixDecimals(const std::string& field) {
 
 } // namespace
 
-void readCrossSections(const std::vector<std::string>& fileLines, CrossSectionFile& file) {
+std::vector<std::string> crossSectionWorkCopy(const std::vector<std::string>& fileLines) {
     std::vector<std::string> lines = fileLines;
     for (auto& line : lines)
         applyLetterRule(line);
     lines.emplace_back(kEndLine);
-    file.copyLines = lines;
+    return lines;
+}
 
+CrossSections readCrossSections(const std::vector<std::string>& fileLines) {
+    const std::vector<std::string> lines = crossSectionWorkCopy(fileLines);
+    CrossSections file;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool ended = atLine(i + 1, [&] {
             std::string rest = lines[i];
@@ -74,6 +78,7 @@ void readCrossSections(const std::vector<std::string>& fileLines, CrossSectionFi
         if (ended)
             break;
     }
+    return file;
 }
 
 } // namespace velkor

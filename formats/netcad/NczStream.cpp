@@ -70,8 +70,8 @@ std::optional<EntityRecord> readEntityParts(NczStream& stream, const RecordHead&
     record.length = head.length;
     record.kind = (*parts)[1];
     record.layer = (*parts)[2];
-    record.first = doubleAt(*parts, 3);
-    record.second = doubleAt(*parts, 11);
+    record.y = doubleAt(*parts, 3);
+    record.x = doubleAt(*parts, 11);
     record.elevation = singleAt(*parts, kCommonPart);
     record.partsRead = static_cast<std::int64_t>(parts->size());
     return record;
@@ -172,7 +172,7 @@ public:
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0)
-                    throw readError(std::string("Çizim okunamadı: ") + std::strerror(errno), offset + got);
+                    throw readError(std::string("Çizim okunamadı: ") + systemErrorText(errno), offset + got);
                 if (n == 0)
                     throw readError("Çizim okunurken kısaldı: dosyayı başka bir program değiştiriyor.",
                                     offset + got);
@@ -186,7 +186,7 @@ public:
 
 private:
     Error openError(int error) const {
-        Error e("Cannot open file \"" + m_path.string() + "\". " + std::strerror(error));
+        Error e("Cannot open file \"" + m_path.string() + "\". " + systemErrorText(error));
         e.setFile(m_path);
         return e;
     }

@@ -79,8 +79,8 @@ struct EntityRecord {
     std::int32_t length = 0;    // body length from the head
     std::uint8_t kind = 0;      // 1 point, 7 polyline, 12 triangle
     std::uint8_t layer = 0;     // index into the layer table
-    double first = 0;           // reference point, first coordinate
-    double second = 0;          // reference point, second coordinate
+    double y = 0;               // reference point: easting
+    double x = 0;               // reference point: northing
     float elevation = 0;        // reference point elevation
     std::int64_t partsRead = 0; // body bytes before the kind part: 81, or 109 for type 22
 };

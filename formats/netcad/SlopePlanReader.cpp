@@ -1,6 +1,8 @@
 #include "formats/netcad/SlopePlanReader.h"
 
+#include "geometry/Geometry.h"
 #include "text/Numbers.h"
+#include "text/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,7 @@ constexpr std::int64_t kPointPart = 23;
 // read. A label length beyond the part is bounded to the 26 characters it holds.
 constexpr std::int64_t kPolylinePart = 27;
 constexpr std::size_t kLabelRoom = kPolylinePart - 1;
-// Polyline vertex: second coordinate, first coordinate, elevation, all doubles.
+// Polyline vertex: northing, easting, elevation, all doubles.
 constexpr std::int64_t kVertex = 24;
 
 // Drops leading and trailing blanks and control characters.
@@ -43,8 +45,8 @@ NumberText coordinate(double value) {
 
 } // namespace
 
-PlanVertex planVertex(double first, double second, double elevation) {
-    return {coordinate(first), coordinate(second), coordinate(elevation)};
+PlanVertex planVertex(double y, double x, double elevation) {
+    return {coordinate(y), coordinate(x), coordinate(elevation)};
 }
 
 SlopePlan readSlopePlan(NczStream& stream) {
@@ -58,7 +60,7 @@ SlopePlan readSlopePlan(NczStream& stream) {
                 return std::nullopt;
             std::string layer = layerName(area, record.layer);
             if (isAxisLayer(layer))
-                plan.axis.push_back({std::move(layer), planVertex(record.first, record.second, record.elevation)});
+                plan.axis.push_back({std::move(layer), planVertex(record.y, record.x, record.elevation)});
             return kPointPart;
         }
         if (record.kind != kPolyline)
@@ -96,6 +98,65 @@ SlopePlan readSlopePlan(NczStream& stream) {
 SlopePlan readSlopePlan(std::span<const unsigned char> bytes) {
     NczStream stream(bytes);
     return readSlopePlan(stream);
+}
+
+namespace {
+
+// A vertex as a point of the axis at `station`.
+AxisPoint axisPoint(const PlanVertex& vertex, double station) {
+    return {numberText(formatFixed(station, 3)), vertex.y, vertex.x};
+}
+
+// A chain of lines through the vertices, with a profile point at each.
+Alignment slopeAlignment(std::string name, const std::vector<PlanVertex>& vertices) {
+    for (const PlanVertex& v : vertices) {
+        need(v.y);
+        need(v.x);
+        need(v.z);
+    }
+    Alignment alignment;
+    alignment.name = std::move(name);
+    Profile profile;
+    double station = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const PlanVertex& b = vertices[i];
+        if (i > 0) {
+            const PlanVertex& a = vertices[i - 1];
+            HorizontalElement line;
+            line.kind = ElementKind::Line;
+            line.start = axisPoint(a, station);
+            line.length = distance(a.y.value, a.x.value, b.y.value, b.x.value);
+            line.startDirection = line.endDirection = bearing(a.y.value, a.x.value, b.y.value, b.x.value) * 9 / 10;
+            station += line.length;
+            line.end = axisPoint(b, station);
+            alignment.elements.push_back(std::move(line));
+        }
+        ProfilePoint point;
+        point.station = numberText(formatFixed(station, 3));
+        point.elevation = b.z;
+        profile.points.push_back(std::move(point));
+    }
+    if (!vertices.empty()) {
+        alignment.start = axisPoint(vertices.front(), 0);
+        alignment.end = axisPoint(vertices.back(), station);
+    }
+    alignment.profile = std::move(profile);
+    return alignment;
+}
+
+} // namespace
+
+std::vector<Alignment> slopePlanAlignments(const SlopePlan& plan) {
+    std::vector<Alignment> alignments;
+    if (!plan.axis.empty()) {
+        std::vector<PlanVertex> axis;
+        for (const PlanAxisPoint& point : plan.axis)
+            axis.push_back(point.vertex);
+        alignments.push_back(slopeAlignment("Ax", axis));
+    }
+    for (const SlopeLine& slopeLine : plan.lines)
+        alignments.push_back(slopeAlignment(slopeLine.label, slopeLine.vertices));
+    return alignments;
 }
 
 } // namespace velkor

@@ -12,8 +12,8 @@ namespace velkor {
 // A vertex of the slope plan: its coordinates with three decimals ("%.3f"), as texts and the values
 // read back from them (NaN for a coordinate that is not finite).
 struct PlanVertex {
-    NumberText y; // first coordinate, easting
-    NumberText x; // second coordinate, northing
+    NumberText y; // easting
+    NumberText x; // northing
     NumberText z; // elevation
 
     // "Y X Z", the vertex text.
@@ -44,7 +44,13 @@ struct SlopePlan {
 SlopePlan readSlopePlan(NczStream& stream);
 SlopePlan readSlopePlan(std::span<const unsigned char> bytes);
 
+// The slope plan's alignments: the axis "Ax" through the axis points when there are any, then one per
+// slope line (named by its label), each a chain of lines from vertex to vertex with the lengths rounded
+// to millimetres and a profile point at every vertex. Throws ConversionError for a vertex that is not a
+// number and FloatingPointError for a distance too large to round.
+std::vector<Alignment> slopePlanAlignments(const SlopePlan& plan);
+
 // The vertex of three coordinates.
-PlanVertex planVertex(double first, double second, double elevation);
+PlanVertex planVertex(double y, double x, double elevation);
 
 } // namespace velkor

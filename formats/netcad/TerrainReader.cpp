@@ -64,9 +64,9 @@ std::optional<std::uint64_t> roundedPart(double value) {
 }
 
 // The rounded key of a vertex, or nothing when a number is too large or not finite.
-std::optional<RoundedKey> roundedKey(double first, double second, double elevation) {
-    const auto a = roundedPart(first);
-    const auto b = roundedPart(second);
+std::optional<RoundedKey> roundedKey(double y, double x, double elevation) {
+    const auto a = roundedPart(y);
+    const auto b = roundedPart(x);
     const auto c = roundedPart(elevation);
     if (!a || !b || !c)
         return std::nullopt;
@@ -89,13 +89,13 @@ public:
         m_model.faces.reserve(expected);
     }
 
-    void addPoint(double first, double second, float elevation) {
-        m_model.points.push_back({first, second, elevation});
+    void addPoint(double y, double x, float elevation) {
+        m_model.points.push_back({y, x, elevation});
         const auto number = static_cast<std::uint32_t>(m_model.points.size());
-        if (const auto key = roundedKey(first, second, elevation))
+        if (const auto key = roundedKey(y, x, elevation))
             enqueue({*key, {}, number, 0, 0, false});
         else
-            m_texts.emplace(coordinateText(first, second, elevation), number);
+            m_texts.emplace(coordinateText(y, x, elevation), number);
     }
 
     void addTriangle(const std::array<TerrainPoint, 3>& corners) {
@@ -103,15 +103,15 @@ public:
         m_model.faces.push_back({});
         for (int c = 0; c < 3; ++c) {
             const TerrainPoint& v = corners[c];
-            const RoundedKey bits{std::bit_cast<std::uint64_t>(v.first), std::bit_cast<std::uint64_t>(v.second),
+            const RoundedKey bits{std::bit_cast<std::uint64_t>(v.y), std::bit_cast<std::uint64_t>(v.x),
                                   std::bit_cast<std::uint32_t>(v.elevation)};
             const Recent& recent = m_recent[RoundedKeyHash{}(bits) & (kRecent - 1)];
             if (recent.number != 0 && recent.bits == bits) {
                 m_model.faces[face][c] = recent.number;
-            } else if (const auto key = roundedKey(v.first, v.second, v.elevation)) {
+            } else if (const auto key = roundedKey(v.y, v.x, v.elevation)) {
                 enqueue({*key, bits, 0, face, c, true});
             } else {
-                const auto it = m_texts.find(coordinateText(v.first, v.second, v.elevation));
+                const auto it = m_texts.find(coordinateText(v.y, v.x, v.elevation));
                 found(face, c, bits, it == m_texts.end() ? 0 : it->second);
             }
         }
@@ -203,7 +203,7 @@ private:
     }
 
     std::uint32_t textNumber(const OpenCorner& c) const {
-        const auto it = m_texts.find(coordinateText(c.values.first, c.values.second, c.values.elevation));
+        const auto it = m_texts.find(coordinateText(c.values.y, c.values.x, c.values.elevation));
         return it == m_texts.end() ? 0 : it->second;
     }
 
@@ -233,14 +233,14 @@ TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress
         if (record.kind == kPoint) {
             if (!readBlock(s, kPointPart))
                 return std::nullopt;
-            builder.addPoint(record.first, record.second, record.elevation);
+            builder.addPoint(record.y, record.x, record.elevation);
             return kPointPart;
         }
         if (record.kind == kTriangle) {
             const auto part = readBlock(s, kTrianglePart);
             if (!part)
                 return std::nullopt;
-            builder.addTriangle({TerrainPoint{record.first, record.second, record.elevation},
+            builder.addTriangle({TerrainPoint{record.y, record.x, record.elevation},
                                  TerrainPoint{doubleAt(*part, 0), doubleAt(*part, 8), singleAt(*part, 16)},
                                  TerrainPoint{doubleAt(*part, 20), doubleAt(*part, 28), singleAt(*part, 36)}});
             return kTrianglePart;
@@ -251,12 +251,6 @@ TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress
     if (progress.reading)
         progress.reading(stream.size(), stream.size());
     return builder.finish(progress.matching);
-}
-
-std::size_t facesWithoutPoints(const TerrainModel& model) {
-    return static_cast<std::size_t>(std::count_if(model.faces.begin(), model.faces.end(), [](const auto& face) {
-        return face[0] == 0 || face[1] == 0 || face[2] == 0;
-    }));
 }
 
 TerrainModel readTerrainModel(std::span<const unsigned char> bytes, const TerrainProgress& progress) {

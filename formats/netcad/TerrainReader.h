@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/netcad/NczStream.h"
+#include "model/Terrain.h"
 
 #include <array>
 #include <cstdint>
@@ -10,23 +11,6 @@
 #include <vector>
 
 namespace velkor {
-
-// A point of a terrain model as the drawing stores it.
-struct TerrainPoint {
-    double first = 0;  // easting
-    double second = 0; // northing
-    float elevation = 0;
-};
-
-// The terrain model of a drawing: its points in file order, and for each triangle the numbers of the
-// points its corners match (1-based; 0: no point matched). Triangles are numbered by their place here.
-struct TerrainModel {
-    std::vector<TerrainPoint> points;
-    std::vector<std::array<std::uint32_t, 3>> faces;
-};
-
-// The number of triangles with a corner that matched no point; the surface leaves them out.
-std::size_t facesWithoutPoints(const TerrainModel& model);
 
 // Progress of a terrain read: the bytes read so far of the drawing's size, then the matching
 // percentage per triangle ("Eşleştiriliyor %N", halves to even, reported when it changes). Either may

@@ -5,6 +5,7 @@
 #include "text/TextFields.h"
 #include "text/ReportText.h"
 #include "formats/netcad/WorkFile.h"
+#include "text/NumberText.h"
 
 namespace velkor {
 
@@ -44,7 +45,7 @@ std::string stationField(std::string& rest) { return stationText(parseNumber(nex
 // grade where the latest vertical curve began.
 class VerticalReader {
 public:
-    explicit VerticalReader(WorkLines& workLines) : m_workLines(workLines) {}
+    explicit VerticalReader(std::vector<ProfilePoint>& points) : m_points(points) {}
 
     void readRow(const std::string& line, std::size_t lineNumber) {
         m_lineNumber = lineNumber;
@@ -67,7 +68,7 @@ public:
             break;
         case RowKind::CurveEntry:
             rest = replaceIgnoringCase(rest, kEntryMarker, "");
-            m_workLines.add(curveEndLine(rest, m_entryGrade, kCurveEntryMarker), lineNumber);
+            m_points.push_back(curveEnd(rest, m_entryGrade, ProfilePointKind::CurveStart));
             break;
         case RowKind::CurveExit:
             readCurveExit(replaceIgnoringCase(rest, kExitMarker, ""));
@@ -103,29 +104,42 @@ private:
     // The exit closes the curve: a falling grade (crest) makes V negative; L stays for the next one.
     void readCurveExit(std::string rest) {
         double exitGrade = 0;
-        const std::string exitLine = curveEndLine(rest, exitGrade, kCurveExitMarker);
+        ProfilePoint exit = curveEnd(rest, exitGrade, ProfilePointKind::CurveEnd);
         if (exitGrade < m_entryGrade)
             m_curveValue = formatFixed(parseNumber(m_curveValue) * -1, 3);
         appendProfilePoint();
-        m_workLines.add(exitLine, m_lineNumber);
+        m_points.push_back(std::move(exit));
         m_curveValue = kZeroParameter;
     }
 
     // Curve entry or exit row: station, elevation, and the grade as the whole remaining text.
-    std::string curveEndLine(std::string& rest, double& grade, const char* marker) {
+    ProfilePoint curveEnd(std::string& rest, double& grade, ProfilePointKind kind) {
         const std::string station = stationField(rest);
         const std::string elevation = nextField(rest);
         grade = parseNumber(rest);
-        return verticalLine(station, elevation, kZeroParameter, kZeroParameter, marker);
+        return profilePoint(kind, station, elevation, kZeroParameter, kZeroParameter, m_lineNumber);
     }
 
     void appendProfilePoint() {
-        m_workLines.add(
-            verticalLine(m_pointStation, m_pointElevation, m_curveLength, m_curveValue, kProfilePointMarker),
-            m_pointLine);
+        m_points.push_back(profilePoint(ProfilePointKind::Point, m_pointStation, m_pointElevation, m_curveLength,
+                                        m_curveValue, m_pointLine));
     }
 
-    WorkLines& m_workLines;
+    static ProfilePoint profilePoint(ProfilePointKind kind, const std::string& station, const std::string& elevation,
+                                     const std::string& curveLength, const std::string& curveValue,
+                                     std::size_t line) {
+        ProfilePoint point;
+        point.kind = kind;
+        point.stationLabel = station;
+        point.station = numberText(normalisedStation(station));
+        point.elevation = numberText(elevation);
+        point.curveLength = numberText(curveLength);
+        point.curveValue = numberText(curveValue);
+        point.sourceLine = line;
+        return point;
+    }
+
+    std::vector<ProfilePoint>& m_points;
     std::size_t m_lineNumber = 0; // of the row being read
     std::size_t m_pointLine = 0;  // of the row that gave the latest profile point
     std::string m_pointStation;
@@ -137,15 +151,38 @@ private:
 
 } // namespace
 
-WorkLines verticalSection(const std::vector<std::string>& reportLines) {
-    WorkLines workLines;
-    workLines.add(kVerticalHeader);
-    workLines.add(kSectionOpen);
-    VerticalReader reader(workLines);
+Profile readVerticalReport(const std::vector<std::string>& reportLines) {
+    Profile profile;
+    VerticalReader reader(profile.points);
     for (std::size_t i = 0; i < reportLines.size(); ++i)
         atLine(i + 1, [&] { reader.readRow(reportLines[i], i + 1); });
-    workLines.add(kSectionClose);
-    return workLines;
+    // Numbers are needed where the profile's GSI records take them: the first point, and the start and
+    // end of each vertical curve with the value on the point after the start.
+    const std::vector<ProfilePoint>& points = profile.points;
+    for (std::size_t r = 0; r < points.size(); ++r) {
+        const ProfilePoint& point = points[r];
+        atLine(point.sourceLine, [&] {
+            if (point.hasCurve())
+                return;
+            if (r == 0 || point.kind == ProfilePointKind::CurveEnd) {
+                need(point.station);
+                need(point.elevation);
+            }
+            if (point.kind == ProfilePointKind::CurveStart) {
+                // After the last point stands the section's closing brace, which holds no value.
+                if (r + 1 == points.size())
+                    throw ConversionError("");
+                need(points[r + 1].curveValue);
+                need(point.station);
+                need(point.elevation);
+            }
+        });
+    }
+    if (!points.empty()) {
+        need(points.back().station);
+        need(points.back().elevation);
+    }
+    return profile;
 }
 
 } // namespace velkor

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "formats/netcad/WorkFile.h"
+#include "model/Alignment.h"
 
 #include <string>
 #include <vector>
 
 namespace velkor {
 
-// The vertical section of the work file for a vertical definition report: header, "{", the profile
-// start, per vertical curve its entry, intersection point and exit lines, the profile end, "}".
-// Throws ConversionError, with the report line, on a field that is not a number.
-WorkLines verticalSection(const std::vector<std::string>& reportLines);
+// The design profile of a vertical definition report: the profile start, per vertical curve its entry
+// point, intersection point (with the curve's length and K times 100, negative for a crest) and exit
+// point, the profile end. Throws ConversionError, with the report line, on a field that is not a
+// number: while reading the rows, then where the profile's GSI records need a value (the first point,
+// each curve's entry and exit, the value on the point after an entry, the last point).
+Profile readVerticalReport(const std::vector<std::string>& reportLines);
 
 } // namespace velkor

@@ -8,9 +8,8 @@
 
 namespace velkor {
 
-// The alignment work file tmp.gec: the plain-text hand-over from the report readers to the outputs.
-// Its layout lives here, the line builders the readers use beside the reader that turns the lines
-// into an Alignment.
+// The alignment work file (.gec): the NetCAD form of an alignment and its profile, one record per
+// line. It is written from the model, to the work folder and, cleaned, beside the saved document.
 
 inline constexpr const char* kHorizontalHeader = "// Horizontal  //";
 inline constexpr const char* kVerticalHeader = "// Vertical //";
@@ -30,16 +29,6 @@ inline constexpr const char* kZeroParameter = "0.000";
 // shifting the columns after it.
 inline constexpr std::size_t kColumnWidth = 15;
 
-// Work-file lines with, for each, the 1-based line of the report it came from (0: none).
-struct WorkLines {
-    std::vector<std::string> text;
-    std::vector<std::size_t> reportLine;
-
-    void add(std::string line, std::size_t fromReportLine = 0);
-    void append(const WorkLines& more);
-    std::size_t size() const { return text.size(); }
-};
-
 // Horizontal element line: two blanks, point code, then station, Y, X and parameter right-aligned in 15.
 std::string elementLine(const std::string& pointCode, const std::string& station, const std::string& y,
                         const std::string& x, const std::string& parameter);
@@ -52,6 +41,11 @@ std::string spiralLine(const std::string& pointCode, const std::string& station,
 std::string verticalLine(const std::string& station, const std::string& elevation, const std::string& third,
                          const std::string& fourth, const std::string& marker);
 
+// The work file of an alignment read from NetCAD reports: the horizontal section (header, "{", one
+// line per element, spirals as spiral lines, the end line, "}") and, with a profile, the vertical
+// section (start point, per curve its entry, intersection point and exit lines, end point).
+std::vector<std::string> workFileLines(const Alignment& alignment);
+
 // The copy saved beside the document: spiral lines cut to 64 characters, profile point lines to 40,
 // curve entry and exit lines dropped (by the markers ORTA, MENE, GİRİ, ÇIKI; a later test wins).
 std::vector<std::string> cleanedWorkFile(std::vector<std::string> lines);
@@ -59,19 +53,5 @@ std::vector<std::string> cleanedWorkFile(std::vector<std::string> lines);
 // Station field with every "+" removed and a "-" moved to the front: 1+234.567 gives 1234.567,
 // 0-050.000 gives -0050.000.
 std::string normalisedStation(const std::string& station);
-
-// The horizontal alignment and the profile of the work file's lines. Without a horizontal section
-// the result has no elements and no profile (a profile needs the alignment that holds it).
-// Throws ConversionError for a number that does not read and Error for an element whose geometry
-// cannot be built (radius 0, chord longer than the diameter, misplaced exit spiral), in the order
-// the lines come; the error carries the report line of the work line.
-struct WorkFileAlignment {
-    bool hasHorizontal = false;
-    Alignment alignment;
-};
-// Reads the horizontal section. Throws as above.
-WorkFileAlignment readHorizontalSection(const WorkLines& lines);
-// Reads the vertical section into the alignment's profile (when both sections are there).
-void readVerticalSection(const WorkLines& lines, WorkFileAlignment& result);
 
 } // namespace velkor

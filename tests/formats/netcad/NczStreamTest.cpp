@@ -17,13 +17,13 @@ using ::testing::IsEmpty;
 // What a walk handed to the handler: kind and first reference coordinate per entity.
 struct Seen {
     int kind;
-    double first;
+    double y;
     bool operator==(const Seen&) const = default;
 };
 
 // GoogleTest's name for a printer.
 void PrintTo(const Seen& s, std::ostream* os) { // NOLINT(readability-identifier-naming)
-    *os << "{" << s.kind << ", " << s.first << "}";
+    *os << "{" << s.kind << ", " << s.y << "}";
 }
 
 // Reads 23 bytes for a point, 48 for a triangle and nothing for other kinds, as the readers do.
@@ -37,7 +37,7 @@ std::vector<Seen> walk(const std::string& drawing) {
         const std::int64_t part = r.kind == 1 ? 23 : r.kind == 12 ? 48 : 0;
         if (!readBlock(s, part))
             return std::nullopt;
-        seen.push_back({r.kind, r.first});
+        seen.push_back({r.kind, r.y});
         return part;
     });
     return seen;

@@ -43,7 +43,7 @@ TerrainModel readFile(const std::filesystem::path& path, const TerrainProgress& 
 using Face = std::array<std::uint32_t, 3>;
 
 TEST(CoordinateText, FixedFieldsWithHalvesAwayFromZero) {
-    struct Case { const char* name; double first, second, elevation; const char* text; };
+    struct Case { const char* name; double y, x, elevation; const char* text; };
     const Case kCases[] = {
         {"survey sized", 412345.678, 4512345.678, 812.5, " 412345.678 4512345.678   812.500,"},
         {"halves away from zero", 0.0625, -0.0625, 2.5, "      0.063      -0.063     2.500,"},
@@ -55,7 +55,7 @@ TEST(CoordinateText, FixedFieldsWithHalvesAwayFromZero) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(coordinateText(c.first, c.second, c.elevation), c.text);
+        EXPECT_EQ(coordinateText(c.y, c.x, c.elevation), c.text);
     }
 }
 
@@ -67,8 +67,8 @@ TEST(ReadTerrainModel, PointsAndTrianglesOfAllLayers) {
     writer.polyline("P", {{1, 2, 3}, {4, 5, 6}});
     const TerrainModel model = read(writer);
     ASSERT_EQ(model.points.size(), 3u);
-    EXPECT_EQ(model.points[1].first, 110);
-    EXPECT_EQ(model.points[1].second, 200);
+    EXPECT_EQ(model.points[1].y, 110);
+    EXPECT_EQ(model.points[1].x, 200);
     EXPECT_EQ(model.points[1].elevation, 11);
     EXPECT_THAT(model.faces, ElementsAre(Face{1, 2, 3}));
 }
@@ -125,7 +125,7 @@ TEST(ReadTerrainModel, SameNumbersAsALinearSearchOverTheTexts) {
     const TerrainModel model = read(writer);
 
     const auto text = [](const Vertex& v) {
-        return coordinateText(v.first, v.second, static_cast<double>(static_cast<float>(v.elevation)));
+        return coordinateText(v.y, v.x, static_cast<double>(static_cast<float>(v.elevation)));
     };
     ASSERT_EQ(model.faces.size(), triangles.size());
     for (std::size_t b = 0; b < triangles.size(); ++b)

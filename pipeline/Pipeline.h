@@ -1,0 +1,55 @@
+#pragma once
+
+#include "formats/driver/Feedback.h"
+#include "formats/driver/OutputDriver.h"
+#include "formats/driver/Request.h"
+#include "model/Road.h"
+#include "pipeline/Registry.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace velkor {
+
+// A conversion is a request, read into one road, then the road written by every output driver:
+//   Road road = read(registry, request, feedback);
+//   OutputSet written = write(registry, road, options, feedback);
+// Nothing is asked during a run; the feedback carries progress, warnings and cancelling.
+
+// Files given without saying what they are (on the command line, dropped, opened together), each
+// with the first driver of the registry that recognises it by its content. Throws Error naming the
+// file for one that no driver recognises (a report that cannot be read says why), one given twice, and
+// a second file of a kind.
+Request placeFiles(const Registry& registry, const std::vector<std::filesystem::path>& files);
+
+// Reads every input of the request into one road, in the registry's order. With a work folder, the
+// work files (tmp.cks, tmp.gec, tmp.kse, aln.gsi, prf.gsi, crs.gsi) are written there; GSI work files
+// of an earlier run are removed first. Throws UsageError for a request that does not hold together,
+// Error with the file and its place, and CancelledError.
+Road read(const Registry& registry, const Request& request, Feedback& feedback);
+
+// The name proposed for the document: the horizontal report's name with ".xml" for ".cks" in its own
+// folder (a name still without ".xml" gets it appended); for a design, its name with ".velkor.xml".
+std::filesystem::path proposedDocument(const Request& request);
+
+// The files a save of the road writes, and the files of an earlier save of the same document that it
+// makes stale. Throws UsageError for settings that do not fit the road.
+struct PlannedOutputs {
+    std::vector<std::filesystem::path> files;
+    std::vector<std::filesystem::path> stale;
+};
+PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const OutputOptions& options);
+
+// What a save wrote, in order, and what it removed.
+struct OutputSet {
+    std::vector<std::filesystem::path> written;
+    std::vector<std::filesystem::path> removed;
+};
+
+// Writes every output of the road, all or nothing, holding the document's lock: every file is written
+// whole under a temporary name and all are put in place together; then the stale parts of an earlier
+// save are removed. Before anything is written, refuses a save that would write over or remove one of
+// the road's inputs. Throws Error (nothing is changed), UsageError and CancelledError.
+OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback);
+
+} // namespace velkor

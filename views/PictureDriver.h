@@ -1,0 +1,15 @@
+#pragma once
+
+#include "formats/driver/OutputDriver.h"
+#include "pipeline/Registry.h"
+
+namespace velkor {
+
+// The plan above the profile as a picture file (--plot FILE): SVG for a name ending in ".svg", PNG
+// otherwise. Drawing needs a QGuiApplication (the offscreen platform will do).
+const OutputDriver& pictureDriver();
+
+// The core's formats and the pictures: what the window and the command line offer.
+const Registry& registryWithPictures();
+
+} // namespace velkor

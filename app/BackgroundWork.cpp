@@ -15,7 +15,9 @@ BackgroundWork::~BackgroundWork() {
         m_thread.join();
 }
 
-void BackgroundWork::start(std::function<void(BackgroundWork&)> work, std::function<void(std::exception_ptr)> done) {
+bool BackgroundWork::start(std::function<void(BackgroundWork&)> work, std::function<void(std::exception_ptr)> done) {
+    if (m_thread.joinable() || m_done)
+        return false;
     m_cancelled = false;
     m_error = nullptr;
     m_done = std::move(done);
@@ -27,6 +29,7 @@ void BackgroundWork::start(std::function<void(BackgroundWork&)> work, std::funct
         }
         QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
     });
+    return true;
 }
 
 void BackgroundWork::finish() {

@@ -22,8 +22,9 @@ public:
     ~BackgroundWork() override; // cancels and waits for the work
 
     // Starts `work` in a new thread; `done` runs on the GUI thread afterwards with what the work threw
-    // (nothing: it completed). Only one piece of work runs at a time.
-    void start(std::function<void(BackgroundWork&)> work, std::function<void(std::exception_ptr)> done);
+    // (nothing: it completed). Only one piece of work runs at a time: while one runs, or its `done` has
+    // not run yet, nothing is started and false returned.
+    bool start(std::function<void(BackgroundWork&)> work, std::function<void(std::exception_ptr)> done);
 
     bool running() const { return m_thread.joinable(); }
     void cancel() { m_cancelled = true; }

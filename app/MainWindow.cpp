@@ -1,35 +1,29 @@
 #include "app/MainWindow.h"
 
 #include "app/ApplicationMessages.h"
+#include "app/ConversionController.h"
 #include "app/DocumentView.h"
-#include "app/DrawingDialog.h"
 #include "app/GradientBackground.h"
 #include "app/MessageSink.h"
 #include "app/OutputForms.h"
-#include "pipeline/LandXmlConversion.h"
-#include "formats/landxml/LandXmlReader.h"
 #include "app/Paths.h"
 #include "app/ReportDialog.h"
 #include "app/RoadViews.h"
-#include "app/SearchDialog.h"
-#include "app/SearchHistory.h"
-#include "text/Encoding.h"
+#include "app/SearchController.h"
+#include "pipeline/DocumentPlaces.h"
+#include "pipeline/Pipeline.h"
 #include "platform/Error.h"
 #include "platform/Version.h"
-#include "formats/landxml/DocumentPlaces.h"
-#include "pipeline/Save.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QProgressDialog>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -54,74 +48,11 @@ QFont pixelFont(const char* family, int pixels, QFont::StyleHint hint) {
     return font;
 }
 
-// Answers the conversion's questions with the window's dialogs and shows its progress.
-class WindowHost : public ConversionHost {
-public:
-    using Question = std::function<std::optional<std::filesystem::path>()>;
-
-    WindowHost(BackgroundWork& work, Question crossSections, Question terrain, Question slopePlan)
-        : m_work(work), m_crossSections(std::move(crossSections)), m_terrain(std::move(terrain)),
-          m_slopePlan(std::move(slopePlan)) {}
-
-    std::optional<std::filesystem::path> crossSectionFile() override { return ask(m_crossSections); }
-    std::optional<std::filesystem::path> terrainDrawing() override { return ask(m_terrain); }
-    std::optional<std::filesystem::path> slopePlanDrawing() override { return ask(m_slopePlan); }
-
-    void progress(ConversionStep step, int percent) override {
-        switch (step) {
-        case ConversionStep::ReadingTerrain:
-            m_work.progress(QStringLiteral("Okunuyor %") + QString::number(percent), percent);
-            break;
-        case ConversionStep::MatchingTerrain:
-            m_work.progress(QString::fromUtf8("Eşleştiriliyor %") + QString::number(percent), percent);
-            break;
-        case ConversionStep::WritingDocument:
-            m_work.progress(QString::fromUtf8("Belge yazılıyor"));
-            break;
-        }
-    }
-
-private:
-    std::optional<std::filesystem::path> ask(const Question& question) {
-        return m_work.ask<std::optional<std::filesystem::path>>(question);
-    }
-
-    BackgroundWork& m_work;
-    Question m_crossSections;
-    Question m_terrain;
-    Question m_slopePlan;
-};
-
-// Keeps the document in memory; a cancelled conversion stops at the next piece written.
-class CancellableSink : public StringSink {
-public:
-    explicit CancellableSink(BackgroundWork& work) : m_work(work) {}
-    void write(std::string_view text) override {
-        if (m_work.cancelled())
-            throw CancelledError();
-        StringSink::write(text);
-    }
-
-private:
-    BackgroundWork& m_work;
-};
-
-// What a conversion in the background hands to the window.
-struct ConversionOutcome {
-    std::unique_ptr<ConversionResult> result;
-    std::string document;
-    ViewPositionMap positions;
-    std::optional<DocumentView::Loader> loader;
-    std::shared_ptr<const RoadPicture> picture;
-};
-
-// The view is filled in pieces, each turned into UTF-8 on the way.
-constexpr std::size_t kViewPiece = 4u << 20;
-
 } // namespace
 
-MainWindow::MainWindow(FileChooser& files, MessageSink& messages, WorkFolder folder, QWidget* parent)
-    : QMainWindow(parent), m_files(files), m_messages(messages), m_folder(std::move(folder)), m_work(this) {
+MainWindow::MainWindow(const Registry& registry, FileChooser& files, MessageSink& messages, WorkFolder folder,
+                       QWidget* parent)
+    : QMainWindow(parent), m_registry(registry), m_files(files), m_messages(messages), m_folder(std::move(folder)) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -137,10 +68,9 @@ MainWindow::MainWindow(FileChooser& files, MessageSink& messages, WorkFolder fol
     m_saveRequest.fileName = QStringLiteral("velkor.xml");
     m_saveRequest.defaultSuffix = QStringLiteral("xml");
 
-    m_reportDialog = new ReportDialog(m_files, m_messages, this);
-    m_terrainDialog = new TerrainDialog(m_files, this);
-    m_slopePlanDialog = new SlopePlanDialog(m_files, this);
-    connect(&m_work, &BackgroundWork::progressChanged, this, &MainWindow::showProgress);
+    m_reportDialog = new ReportDialog(m_registry, m_files, m_messages, this);
+    m_conversion = new ConversionController(m_registry, this, *m_view);
+    m_search = new SearchController(this, *m_view, *m_statusPanels[0], m_messages);
 
     // The area below the menu bar (view or background, and the status bar) is 718 x 486.
     resize(718, 486 + menuBar()->sizeHint().height());
@@ -148,9 +78,17 @@ MainWindow::MainWindow(FileChooser& files, MessageSink& messages, WorkFolder fol
 }
 
 MainWindow::~MainWindow() {
-    m_work.cancel();
-    m_work.wait();
+    m_conversion->cancel();
+    m_conversion->wait();
 }
+
+bool MainWindow::busy() const { return m_conversion->busy(); }
+
+void MainWindow::waitUntilIdle() { m_conversion->wait(); }
+
+const std::string& MainWindow::document() const { return m_conversion->document(); }
+
+const SearchState& MainWindow::searchState() const { return m_search->state(); }
 
 void MainWindow::createMenus() {
     QStyle* s = style();
@@ -173,7 +111,7 @@ void MainWindow::createMenus() {
     m_about = menuItem(file, about, "about", "Hakkında");
     file->addSeparator();
     m_exit = menuItem(file, exit, "exit", "Çık");
-    m_forms = new OutputForms(menuBar());
+    m_forms = new OutputForms(m_registry, menuBar());
     m_open->setShortcut(QKeySequence::Open);
     m_save->setShortcut(QKeySequence::Save);
     m_find->setShortcut(QKeySequence::Find);
@@ -203,20 +141,19 @@ void MainWindow::createMenus() {
     QAction* selectAll = menuItem(m_popup, QIcon::fromTheme(QStringLiteral("edit-select-all")), "selectAll", "Tümünü seç");
 
     // Every command runs under the general error handler: an error is shown and the program goes on.
-    const auto bind = [this](QAction* item, void (MainWindow::*command)()) {
-        connect(item, &QAction::triggered, this,
-                [this, command] { runGuarded(m_messages, this, [&] { (this->*command)(); }); });
+    const auto bind = [this](QAction* item, std::function<void()> command) {
+        connect(item, &QAction::triggered, this, [this, command] { runGuarded(m_messages, this, command); });
     };
-    connect(m_open, &QAction::triggered, this, [this] { openReports(); });
-    connect(m_popupOpen, &QAction::triggered, this, [this] { openReports(); });
-    bind(m_save, &MainWindow::save);
-    bind(m_popupSave, &MainWindow::save);
-    bind(m_find, &MainWindow::search);
-    bind(m_popupSearch, &MainWindow::search);
-    bind(m_about, &MainWindow::about);
+    connect(m_open, &QAction::triggered, this, [this] { openFiles(); });
+    connect(m_popupOpen, &QAction::triggered, this, [this] { openFiles(); });
+    bind(m_save, [this] { this->save(); });
+    bind(m_popupSave, [this] { this->save(); });
+    bind(m_find, [this] { m_search->search(); });
+    bind(m_popupSearch, [this] { m_search->search(); });
+    bind(m_about, [this] { this->about(); });
     connect(m_exit, &QAction::triggered, this, &QWidget::close);
-    connect(m_findNext, &QAction::triggered, this, [this] { searchAgain(false); });
-    connect(m_findPrevious, &QAction::triggered, this, [this] { searchAgain(true); });
+    connect(m_findNext, &QAction::triggered, this, [this] { m_search->searchAgain(false); });
+    connect(m_findPrevious, &QAction::triggered, this, [this] { m_search->searchAgain(true); });
     connect(copy, &QAction::triggered, this, [this] { m_view->copy(); });
     connect(selectAll, &QAction::triggered, this, [this] { m_view->selectAll(); });
 }
@@ -286,87 +223,38 @@ void MainWindow::firstActivation() {
     m_folder.removeGsiFiles();
 }
 
-void MainWindow::openReports(const QStringList& reports) {
+void MainWindow::openFiles(const QStringList& files) {
     if (m_state != State::Idle)
         return;
     // A road design in LandXML from another system opens without the report dialog.
-    if (reports.size() == 1 && isLandXmlFile(reports.front())) {
-        openDesign(reports.front());
-        return;
+    if (files.size() == 1) {
+        const InputDriver* design = m_registry.input("landxml");
+        if (design->identify(toPath(files.front()))) {
+            convert(Request{{{design, toPath(files.front())}}, {}, {}});
+            return;
+        }
     }
-    m_reportDialog->prefill(reports);
+    m_reportDialog->prefill(files);
     if (m_reportDialog->exec() != QDialog::Accepted)
         return;
-    if (!m_reportDialog->design().isEmpty()) {
-        openDesign(m_reportDialog->design());
-        return;
-    }
-    ConversionOptions options = m_reportDialog->options();
-    options.layout = m_forms->layout();
-    convert(m_reportDialog->reports(), options);
+    convert(m_reportDialog->request());
 }
 
-void MainWindow::convert(const ReportPaths& reports, const ConversionOptions& options) {
-    convert([this, reports, options](BackgroundWork& work, TextSink& sink) {
-        WindowHost host(
-            work, [this] { return chooseCrossSections(); }, [this] { return chooseDrawing(*m_terrainDialog); },
-            [this] { return chooseDrawing(*m_slopePlanDialog); });
-        Conversion conversion(m_folder, host);
-        ImportedReports imported = conversion.importReports(reports);
-        return conversion.convert(std::move(imported), options, sink);
-    });
-}
-
-void MainWindow::openDesign(const QString& file) {
-    const std::filesystem::path design = toPath(file);
-    convert([design](BackgroundWork&, TextSink& sink) { return convertLandXmlFile(design, sink); });
-}
-
-void MainWindow::convert(std::function<ConversionResult(BackgroundWork&, TextSink&)> produce) {
+void MainWindow::convert(const Request& given) {
+    Request request = given;
+    request.workFolder = m_folder.path();
+    OutputOptions options;
+    options.settings = m_forms->settings();
+    options.stamp = runStamp();
+    options.document = proposedDocument(request);
     setState(State::Converting);
-    m_document.clear();
-    m_result.reset();
     m_view->clearDocument();
     m_roadViews->setPicture(nullptr);
+    m_search->setDocument(nullptr, nullptr);
     m_pages->setCurrentWidget(m_converted);
     m_view->setFocus();
-    showProgress(QString::fromUtf8("Dönüştürülüyor"), -1);
-
-    auto outcome = std::make_shared<ConversionOutcome>();
-    m_work.start(
-        [produce, outcome, this](BackgroundWork& work) {
-            CancellableSink sink(work);
-            outcome->result = std::make_unique<ConversionResult>(produce(work, sink));
-            outcome->picture = std::make_shared<const RoadPicture>(roadPicture(*outcome->result));
-            outcome->result->terrain.reset(); // in the document now; its memory is better spent on the view
-            outcome->document = std::move(sink.text());
-
-            // The view's document is filled here, away from the GUI thread.
-            const std::string& document = outcome->document;
-            outcome->loader.emplace(work.ask<DocumentView::Loader>([&] {
-                return m_view->createLoader(document.size() + document.size() / 16);
-            }));
-            for (std::size_t at = 0; at < document.size(); at += kViewPiece) {
-                work.progress(QString::fromUtf8("Gösteriliyor %") +
-                                  QString::number(at * 100 / document.size()),
-                              static_cast<int>(at * 100 / document.size()));
-                outcome->loader->add(toViewText(document.substr(at, kViewPiece)));
-            }
-            outcome->positions = ViewPositionMap(document);
-        },
-        [this, outcome](std::exception_ptr error) {
-            hideProgress();
-            if (!error) {
-                m_document = std::move(outcome->document);
-                m_positions = std::move(outcome->positions);
-                m_result = std::move(outcome->result);
-                m_view->show(std::move(*outcome->loader));
-                m_roadViews->setPicture(outcome->picture);
-                conversionEnded(nullptr);
-            } else {
-                conversionEnded(error);
-            }
-        });
+    m_conversion->convert(std::move(request), std::move(options),
+                          [this](std::exception_ptr error) { conversionEnded(error); });
 }
 
 void MainWindow::conversionEnded(std::exception_ptr error) {
@@ -381,17 +269,19 @@ void MainWindow::conversionEnded(std::exception_ptr error) {
         backToIdle();
         return;
     }
+    m_roadViews->setPicture(m_conversion->picture());
+    m_search->setDocument(&m_conversion->document(), &m_conversion->positions());
     // The save dialog proposes the report's name with ".xml"; folder names are never changed.
-    m_saveRequest.fileName = fromPath(m_result->proposedDocument);
+    const std::filesystem::path proposed = m_conversion->options().document;
+    m_saveRequest.fileName = fromPath(proposed);
     m_saveRequest.filter = QStringLiteral("XML (*.xml)");
     m_saveRequest.title = QStringLiteral("XML");
     m_saveRequest.defaultSuffix = QStringLiteral("xml");
-    setWindowTitle(fromPath(m_result->proposedDocument.filename()) + QStringLiteral(" - ") +
-                   QString::fromUtf8(kApplicationTitle));
+    setWindowTitle(fromPath(proposed.filename()) + QStringLiteral(" - ") + QString::fromUtf8(kApplicationTitle));
     setState(State::Converted);
     // All warnings in one box, one paragraph each.
     QStringList warnings;
-    for (const std::string& warning : m_result->warnings)
+    for (const std::string& warning : m_conversion->warnings())
         warnings << QString::fromUtf8(warning);
     if (!warnings.isEmpty())
         m_messages.showMessage(this, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
@@ -399,9 +289,8 @@ void MainWindow::conversionEnded(std::exception_ptr error) {
 }
 
 void MainWindow::backToIdle() {
-    m_document.clear();
-    m_positions = {};
-    m_result.reset();
+    m_conversion->clear();
+    m_search->setDocument(nullptr, nullptr);
     m_view->clearDocument();
     m_roadViews->setPicture(nullptr);
     m_pages->setCurrentWidget(m_background);
@@ -409,177 +298,65 @@ void MainWindow::backToIdle() {
     setState(State::Idle);
 }
 
-std::optional<std::filesystem::path> MainWindow::chooseCrossSections() {
-    FileRequest request;
-    request.title = QString::fromUtf8("Enkesit dosyası");
-    request.filter = QStringLiteral("Enkesit (*.kse *.ksp)");
-    request.folder = m_crossSectionFolder;
-    const QString chosen = m_files.openFile(this, request);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    m_crossSectionFolder = QFileInfo(chosen).absolutePath();
-    return toPath(chosen);
-}
-
-std::optional<std::filesystem::path> MainWindow::chooseDrawing(DrawingDialog& dialog) {
-    // Both drawing windows open their file dialog in the folder last used by either.
-    const QString folder = dialog.folder().isEmpty() ? m_crossSectionFolder : dialog.folder();
-    dialog.setFolder(folder);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    if (!dialog.folder().isEmpty())
-        m_crossSectionFolder = dialog.folder();
-    return dialog.chosenDrawing();
-}
-
-void MainWindow::showProgress(const QString& text, int percent) {
-    if (!m_progress) {
-        m_progress = new QProgressDialog(this);
-        m_progress->setObjectName(QStringLiteral("progress"));
-        m_progress->setWindowTitle(QString::fromUtf8(kApplicationTitle));
-        m_progress->setCancelButtonText(QString::fromUtf8("İptal"));
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setMinimumDuration(300);
-        m_progress->setAutoReset(false);
-        m_progress->setAutoClose(false);
-        connect(m_progress, &QProgressDialog::canceled, this, [this] {
-            m_work.cancel();
-            m_progress->setLabelText(QString::fromUtf8("İptal ediliyor"));
-        });
-    }
-    if (m_work.cancelled())
-        return;
-    m_progress->setLabelText(text);
-    m_progress->setRange(0, percent < 0 ? 0 : 100);
-    m_progress->setValue(percent < 0 ? 0 : percent);
-    statusBar()->setToolTip(text);
-}
-
-void MainWindow::hideProgress() {
-    if (m_progress) {
-        // Deleted later, so hidden now: a message box's own event loop would keep it on screen, and
-        // its timer stopped, or it would show itself there.
-        m_progress->reset();
-        m_progress->hide();
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
-}
-
 void MainWindow::save() {
     const QString chosen = m_files.saveFile(this, m_saveRequest);
     if (chosen.isEmpty())
         return;
-    const std::filesystem::path path = toPath(chosen);
     if (QFileInfo::exists(chosen) &&
         !m_messages.ask(this, QString::fromUtf8(kApplicationTitle),
                         chosen + QString::fromUtf8(" zaten var. Yerine yazılsın mı?")))
         return;
-    refuseInputsAsOutputs(m_result->inputs, path, m_folder);
+    OutputOptions options = m_conversion->options();
+    options.document = toPath(chosen);
+    // The GSI form is the one chosen now; the document's layout is the one shown.
+    options.settings = m_forms->settings();
+    options.settings["layout"] = m_conversion->options().setting("layout");
+    // A design from another system has no NetCAD forms: its 1.2 document and instrument files.
+    if (m_conversion->road()->source == RoadSource::LandXmlDesign) {
+        options.settings["layout"] = "standard";
+        options.settings["gsi"] = "instrument";
+    }
     setState(State::Saving);
-    showProgress(QStringLiteral("Kaydediliyor"), -1);
-    GsiOptions gsi = m_forms->gsi();
-    if (m_result->landXmlInput)
-        gsi.form = GsiForm::Instrument; // a design from another system has no NetCAD parts
-    m_work.start([this, path, gsi](BackgroundWork&) { saveResults(m_document, *m_result, path, m_folder, false, gsi); },
-                 [this](std::exception_ptr error) {
-                     hideProgress();
-                     if (error) {
-                         setState(State::Converted);
-                         try {
-                             std::rethrow_exception(error);
-                         } catch (const std::exception& e) {
-                             showError(m_messages, this, e);
-                         }
-                         return;
-                     }
-                     // A completed save ends the program.
-                     m_document.clear();
-                     m_result.reset();
-                     setState(State::Idle);
-                     close();
-                 });
+    m_conversion->save(std::move(options), [this](std::exception_ptr error) { saveEnded(error); });
 }
 
-void MainWindow::search() {
-    SearchDialog dialog(this);
-    dialog.setSearchBackwards(m_search.backward);
-    dialog.setSearchCaseSensitive(m_search.caseSensitive);
-    dialog.setSearchFromCursor(m_search.fromCaret);
-    dialog.setSearchInSelectionOnly(m_search.selectedOnly);
-    dialog.setSearchText(m_search.searchText);
-    dialog.setSearchTextHistory(splitHistory(m_search.history));
-    dialog.setSearchWholeWords(m_search.wholeWords);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_search.backward = dialog.searchBackwards();
-    m_search.caseSensitive = dialog.searchCaseSensitive();
-    m_search.fromCaret = dialog.searchFromCursor();
-    m_search.selectedOnly = dialog.searchInSelectionOnly();
-    m_search.wholeWords = dialog.searchWholeWords();
-    m_search.regularExpression = dialog.searchRegularExpression();
-    m_search.searchText = dialog.searchText();
-    m_search.history = joinHistory(dialog.searchTextHistory());
-    if (!m_search.searchText.empty())
-        searchView(m_search.backward);
-}
-
-// F3 and Shift+F3: the last search text again, from the caret on (or back), without the dialog.
-void MainWindow::searchAgain(bool backward) {
-    if (m_search.searchText.empty()) {
-        runGuarded(m_messages, this, [this] { search(); });
+void MainWindow::saveEnded(std::exception_ptr error) {
+    if (error) {
+        setState(State::Converted);
+        try {
+            std::rethrow_exception(error);
+        } catch (const CancelledError&) {
+            // The files before the save are as they were.
+        } catch (const std::exception& e) {
+            showError(m_messages, this, e);
+        }
         return;
     }
-    // The search goes on from the far side of the current match.
-    const long selectionStart = m_view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long selectionEnd = m_view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-    m_view->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                          static_cast<unsigned long>(backward ? selectionStart : selectionEnd));
-    SearchState again = m_search;
-    again.fromCaret = true;
-    again.selectedOnly = false;
-    const SearchState remembered = std::exchange(m_search, again);
-    searchView(backward);
-    m_search = remembered;
-}
-
-// Positions of the view (UTF-8 bytes) are mapped to the document's Windows-1254 bytes and back.
-void MainWindow::searchView(bool backward) {
-    auto position = [this](unsigned message) {
-        return m_positions.cp1254Position(m_document, static_cast<std::size_t>(m_view->SendScintilla(message)));
-    };
-    const TextSelection current{position(QsciScintillaBase::SCI_GETSELECTIONSTART),
-                                position(QsciScintillaBase::SCI_GETSELECTIONEND),
-                                position(QsciScintillaBase::SCI_GETCURRENTPOS)};
-    SearchState state = m_search;
-    state.backward = backward;
-    const SearchResult result = findText(m_document, utf8ToCp1254(state.searchText), searchOptions(state), current);
-    if (result.found) {
-        m_statusPanels[0]->clear();
-    } else {
-        m_messages.beep();
-        m_statusPanels[0]->setText(QString::fromUtf8("Bulunamadı: ") + QString::fromStdString(state.searchText));
-    }
-    const TextSelection& s = result.selection;
-    const std::size_t anchor = s.caret == s.start ? s.end : s.start;
-    m_view->SendScintilla(QsciScintillaBase::SCI_SETSEL,
-                          static_cast<unsigned long>(m_positions.utf8Position(m_document, anchor)),
-                          static_cast<long>(m_positions.utf8Position(m_document, s.caret)));
+    // A completed save ends the program.
+    m_folder.removeGsiFiles();
+    m_conversion->clear();
+    m_search->setDocument(nullptr, nullptr);
+    setState(State::Idle);
+    close();
 }
 
 void MainWindow::showPart(FindingPart part, std::size_t index) {
-    if (!m_result)
+    const Road* road = m_conversion->road();
+    if (!road || road->alignments.empty())
         return;
+    const std::string& document = m_conversion->document();
+    const Alignment& alignment = road->alignments.front();
     const std::optional<DocumentRange> range =
-        part == FindingPart::Element ? elementRange(m_document, index)
-        : m_result->alignment.profile ? profilePointRange(m_document, *m_result->alignment.profile, index)
-                                      : std::nullopt;
+        part == FindingPart::Element ? elementRange(document, index)
+        : alignment.profile          ? profilePointRange(document, *alignment.profile, index)
+                                     : std::nullopt;
     if (!range)
         return;
     // The caret at the start, and the part shown from near the top of the view.
-    const std::size_t begin = m_positions.utf8Position(m_document, range->begin);
+    const ViewPositionMap& positions = m_conversion->positions();
+    const std::size_t begin = positions.utf8Position(document, range->begin);
     m_view->SendScintilla(QsciScintillaBase::SCI_SETSEL,
-                          static_cast<unsigned long>(m_positions.utf8Position(m_document, range->end)),
+                          static_cast<unsigned long>(positions.utf8Position(document, range->end)),
                           static_cast<long>(begin));
     const long line = m_view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(begin));
     m_view->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, line - 2)));
@@ -599,9 +376,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (m_work.running()) {
-        m_work.cancel();
-        m_work.wait();
+    if (m_conversion->busy()) {
+        m_conversion->cancel();
+        m_conversion->wait();
     }
     event->accept();
 }
@@ -611,7 +388,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
         event->acceptProposedAction();
 }
 
-// Reports dropped on the window open the report dialog with them.
+// Files dropped on the window open the report dialog with them.
 void MainWindow::dropEvent(QDropEvent* event) {
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
@@ -620,7 +397,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (files.isEmpty() || m_state != State::Idle)
         return;
     event->acceptProposedAction();
-    QMetaObject::invokeMethod(this, [this, files] { openReports(files); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, files] { openFiles(files); }, Qt::QueuedConnection);
 }
 
 } // namespace velkor

@@ -1,33 +1,36 @@
 #pragma once
 
-#include "pipeline/Conversion.h"
-#include "pipeline/Save.h"
+#include "pipeline/Registry.h"
 
 #include <QObject>
 
+#include <map>
+#include <string>
+#include <vector>
+
 class QAction;
-class QMenu;
 class QMenuBar;
 
 namespace velkor {
 
-// The "Biçim" menu: which form the document and the GSI files take, the form NetCAD users' tools
-// read (the default) or the standard one other programs and survey instruments take. The choice is
-// kept between runs.
+// The "Biçim" menu: one group of checkable items per choice the output formats offer (the document's
+// layout, the GSI files' form), the first of each the default. The choices are kept between runs.
 class OutputForms : public QObject {
 public:
-    explicit OutputForms(QMenuBar* bar);
+    OutputForms(const Registry& registry, QMenuBar* bar);
 
-    DocumentLayout layout() const;
-    GsiOptions gsi() const;
+    // The value chosen for each choice, by the setting's name ("layout" → "standard").
+    std::map<std::string, std::string> settings() const;
 
 private:
     void remember() const;
 
-    QAction* m_exactLayout;
-    QAction* m_standardLayout;
-    QAction* m_exactGsi;
-    QAction* m_instrumentGsi;
+    struct Choice {
+        std::string setting;
+        std::string value;
+        QAction* item;
+    };
+    std::vector<Choice> m_choices;
 };
 
 } // namespace velkor

@@ -2,20 +2,22 @@
 
 #include <QFile>
 
-#include "formats/landxml/LandXmlReader.h"
-
 namespace velkor {
 
 std::filesystem::path toPath(const QString& name) {
+#ifdef _WIN32
+    return std::filesystem::path(name.toStdWString());
+#else
     return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
 }
 
 QString fromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.wstring());
+#else
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-bool isLandXmlFile(const QString& path) {
-    return velkor::isLandXmlFile(toPath(path));
+#endif
 }
 
 } // namespace velkor

@@ -6,12 +6,9 @@
 
 namespace velkor {
 
-// File names cross between Qt (QString) and the converter (std::filesystem::path) as UTF-8.
+// File names cross between Qt (QString) and the converter (std::filesystem::path) without loss: as
+// the system's file-name bytes on Linux, as UTF-16 on Windows.
 std::filesystem::path toPath(const QString& name);
 QString fromPath(const std::filesystem::path& path);
-
-// True for a readable file that starts like a LandXML document (always false in a build without
-// LandXML input).
-bool isLandXmlFile(const QString& path);
 
 } // namespace velkor

@@ -3,6 +3,7 @@
 #include "app/ApplicationMessages.h"
 #include "app/FileChooser.h"
 #include "app/Paths.h"
+#include "pipeline/Pipeline.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -21,28 +22,21 @@ namespace velkor {
 
 namespace {
 
-QLineEdit* pathField(QWidget* parent, const char* name, const char* hint) {
+QLineEdit* pathField(QWidget* parent, const QString& name, const char* hint) {
     auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromUtf8(name));
-    field->setReadOnly(true);
+    field->setObjectName(name);
     field->setAcceptDrops(false);
     field->setToolTip(QString::fromUtf8(hint));
     field->setMinimumWidth(360);
     return field;
 }
 
-QToolButton* pickButton(QWidget* parent, const char* name) {
+QToolButton* pickButton(QWidget* parent, const QString& name) {
     auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromUtf8(name));
+    button->setObjectName(name);
     button->setIcon(parent->style()->standardIcon(QStyle::SP_DirOpenIcon));
     button->setAutoRaise(true);
     return button;
-}
-
-QCheckBox* optionBox(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromUtf8(name));
-    return box;
 }
 
 // The first dropped local file, or an empty text.
@@ -52,110 +46,167 @@ QString firstDroppedFile(const QMimeData* data) {
     return data->urls().constFirst().toLocalFile();
 }
 
+// The optional parts, in the order the dialog shows them.
+struct PartRow {
+    const char* driver;
+    const char* name; // of the box; its field is NAME + "File", its button "pick" + NAME
+    const char* caption;
+    const char* filter;
+};
+constexpr PartRow kParts[] = {
+    {"netcad-slope-plan", "slopePlan", "Şevli plan", "ncz (*.ncz)"},
+    {"netcad-cross-sections", "crossSections", "Enkesit", "Enkesit (*.kse *.ksp)"},
+    {"netcad-terrain", "terrain", "Model", "ncz (*.ncz)"},
+};
+
+QString capitalised(const char* name) {
+    QString text = QString::fromLatin1(name);
+    text[0] = text[0].toUpper();
+    return text;
+}
+
 } // namespace
 
-ReportDialog::ReportDialog(FileChooser& files, MessageSink& messages, QWidget* parent)
+ReportDialog::ReportDialog(const Registry& registry, FileChooser& files, MessageSink& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_files(files), m_messages(messages) {
+      m_registry(registry), m_files(files), m_messages(messages) {
     setObjectName(QStringLiteral("reportDialog"));
     setWindowTitle(QStringLiteral("VELKOR"));
     setAcceptDrops(true);
 
-    auto* horizontalLabel = new QLabel(QString::fromUtf8("Yatay CKS Dosyası :"), this);
-    m_horizontalField = pathField(this, "horizontalReport", "NetCAD Güzergah Raporları (Eleman Tablosu)");
-    m_pickHorizontal = pickButton(this, "pickHorizontal");
-    auto* verticalLabel = new QLabel(QString::fromUtf8("Düşey CKS Dosyası :"), this);
-    m_verticalField = pathField(this, "verticalReport", "NetCAD Düşey Tanım editörü (Rapor Çıktısı)");
-    m_pickVertical = pickButton(this, "pickVertical");
-    m_slopePlan = optionBox(this, "slopePlan", "Şevli plan");
-    m_crossSections = optionBox(this, "crossSections", "Enkesit");
-    m_terrain = optionBox(this, "terrain", "Model");
+    auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FileRow horizontal{registry.input("netcad-horizontal"), nullptr,
+                       pathField(this, QStringLiteral("horizontalReport"), "NetCAD Güzergah Raporları (Eleman Tablosu)"),
+                       pickButton(this, QStringLiteral("pickHorizontal")), {}};
+    FileRow vertical{registry.input("netcad-vertical"), nullptr,
+                     pathField(this, QStringLiteral("verticalReport"), "NetCAD Düşey Tanım editörü (Rapor Çıktısı)"),
+                     pickButton(this, QStringLiteral("pickVertical")), {}};
+    layout->addWidget(new QLabel(QString::fromUtf8("Yatay CKS Dosyası :"), this), 0, 0, 1, 3);
+    layout->addWidget(horizontal.field, 1, 0, 1, 2);
+    layout->addWidget(horizontal.pick, 1, 2);
+    layout->addWidget(new QLabel(QString::fromUtf8("Düşey CKS Dosyası :"), this), 2, 0, 1, 3);
+    layout->addWidget(vertical.field, 3, 0, 1, 2);
+    layout->addWidget(vertical.pick, 3, 2);
+    m_rows = {horizontal, vertical};
+    int line = 4;
+    for (const PartRow& part : kParts) {
+        FileRow row;
+        row.driver = registry.input(part.driver);
+        row.box = new QCheckBox(QString::fromUtf8(part.caption), this);
+        row.box->setObjectName(QString::fromLatin1(part.name));
+        row.field = pathField(this, QString::fromLatin1(part.name) + QStringLiteral("File"), "");
+        row.field->setToolTip(QString::fromStdString(row.driver->title()));
+        row.field->setEnabled(false);
+        row.pick = pickButton(this, QStringLiteral("pick") + capitalised(part.name));
+        row.filter = QString::fromUtf8(part.filter);
+        layout->addWidget(row.box, line, 0);
+        layout->addWidget(row.field, line, 1);
+        layout->addWidget(row.pick, line, 2);
+        ++line;
+        m_rows.push_back(row);
+    }
     m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Tamam"), this);
     m_ok->setObjectName(QStringLiteral("ok"));
     m_ok->setDefault(true);
+    m_ok->setAutoDefault(true);
     m_ok->setEnabled(false);
     m_cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("İptal"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons, line, 0, 1, 3);
 
-    auto* layout = new QGridLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(horizontalLabel, 0, 0, 1, 2);
-    layout->addWidget(m_horizontalField, 1, 0);
-    layout->addWidget(m_pickHorizontal, 1, 1);
-    layout->addWidget(verticalLabel, 2, 0, 1, 2);
-    layout->addWidget(m_verticalField, 3, 0);
-    layout->addWidget(m_pickVertical, 3, 1);
-    auto* options = new QHBoxLayout;
-    options->addWidget(m_slopePlan);
-    options->addWidget(m_crossSections);
-    options->addWidget(m_terrain);
-    options->addStretch();
-    options->addWidget(m_ok);
-    options->addWidget(m_cancel);
-    layout->addLayout(options, 4, 0, 1, 2);
-
-    connect(m_pickHorizontal, &QToolButton::clicked, this, [this] { chooseReport("YATAY CKS"); });
-    connect(m_pickVertical, &QToolButton::clicked, this, [this] { chooseReport("DÜŞEY CKS"); });
+    connect(m_rows[0].pick, &QToolButton::clicked, this, [this] { chooseReport("YATAY CKS"); });
+    connect(m_rows[1].pick, &QToolButton::clicked, this, [this] { chooseReport("DÜŞEY CKS"); });
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        FileRow& row = m_rows[i];
+        connect(row.field, &QLineEdit::textChanged, this, [this] { updateOk(); });
+        if (!row.box)
+            continue;
+        connect(row.pick, &QToolButton::clicked, this, [this, i] { choosePart(m_rows[i]); });
+        // Ticking a part without its file asks for the file at once; without one the box stays empty.
+        connect(row.box, &QCheckBox::toggled, this, [this, i](bool on) {
+            FileRow& part = m_rows[i];
+            part.field->setEnabled(on);
+            if (on && part.field->text().isEmpty())
+                choosePart(part);
+        });
+    }
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// Every showing starts from empty fields, or from the files it was given; the boxes keep their state.
+// Every showing starts with empty report fields, or with the files it was given; the parts keep their
+// boxes and files.
 void ReportDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        clearFields();
+        m_design.clear();
+        m_rows[0].field->clear();
+        m_rows[1].field->clear();
         const QStringList files = std::exchange(m_prefill, {});
         for (const QString& file : files)
             acceptFile(file);
+        updateOk();
     }
     QDialog::showEvent(event);
 }
 
-void ReportDialog::clearFields() {
-    m_design.clear();
-    m_horizontal.clear();
-    m_vertical.clear();
-    m_horizontalField->clear();
-    m_verticalField->clear();
-    m_ok->setEnabled(false);
+ReportDialog::FileRow& ReportDialog::row(const InputDriver& driver) {
+    for (FileRow& row : m_rows)
+        if (row.driver == &driver)
+            return row;
+    return m_rows.front();
+}
+
+void ReportDialog::place(FileRow& row, const QString& path) {
+    row.field->setText(path);
+    if (row.box) {
+        m_partFolder = QFileInfo(path).absolutePath();
+        const QSignalBlocker quiet(row.box);
+        row.box->setChecked(true);
+        row.field->setEnabled(true);
+    } else if (&row == &m_rows.front()) {
+        m_startFolder = QFileInfo(path).absolutePath();
+    }
+    updateOk();
 }
 
 void ReportDialog::acceptFile(const QString& path) {
-    runGuarded(m_messages, this, [&] {
-        // A LandXML design needs no second file: it is taken at once.
-        if (isLandXmlFile(path)) {
+    try {
+        const InputDriver& driver = identifyInput(m_registry, toPath(path));
+        // A LandXML design needs no second file: it is taken at once (once the dialog runs, when it is
+        // given before).
+        if (&driver == m_registry.input("landxml")) {
             m_design = path;
-            accept();
+            QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
             return;
         }
-        switch (classifyReport(toPath(path))) {
-        case ReportKind::Horizontal:
-            m_horizontalField->setText(path);
-            m_horizontal = path;
-            m_ok->setEnabled(true);
-            m_startFolder = QFileInfo(path).absolutePath();
-            break;
-        case ReportKind::Vertical:
-            m_verticalField->setText(path);
-            m_vertical = path;
-            break;
-        case ReportKind::Neither:
-            showNotice(m_messages, this, QString::fromUtf8(kOnlyReportsAccepted));
-            break;
-        }
-    });
+        place(row(driver), path);
+    } catch (const UnrecognisedFileError& unrecognised) {
+        showNotice(m_messages, this, QString::fromUtf8(unrecognised.what()));
+    } catch (const std::exception& error) {
+        showError(m_messages, this, error);
+    }
 }
 
-ReportPaths ReportDialog::reports() const { return {toPath(m_horizontal), toPath(m_vertical)}; }
-
-ConversionOptions ReportDialog::options() const {
-    ConversionOptions options;
-    options.crossSections = m_crossSections->isChecked();
-    options.terrain = m_terrain->isChecked();
-    options.slopePlan = m_slopePlan->isChecked();
-    return options;
+Request ReportDialog::request() const {
+    Request request;
+    if (!m_design.isEmpty()) {
+        request.inputs.push_back({m_registry.input("landxml"), toPath(m_design)});
+        return request;
+    }
+    for (const FileRow& row : m_rows)
+        if ((!row.box || row.box->isChecked()) && !row.field->text().trimmed().isEmpty())
+            request.inputs.push_back({row.driver, toPath(row.field->text().trimmed())});
+    return request;
 }
+
+void ReportDialog::updateOk() { m_ok->setEnabled(!m_rows.front().field->text().trimmed().isEmpty()); }
 
 // Either button can deliver either report: the content decides.
 void ReportDialog::chooseReport(const char* title) {
@@ -168,6 +219,22 @@ void ReportDialog::chooseReport(const char* title) {
     const QString path = m_files.openFile(this, request);
     if (!path.isEmpty())
         acceptFile(path);
+}
+
+// A part's own button puts the file chosen in its field, whatever it holds: the reading tells.
+void ReportDialog::choosePart(FileRow& row) {
+    FileRequest request;
+    request.title = QString::fromStdString(row.driver->title());
+    request.filter = row.filter;
+    request.folder = m_partFolder.isEmpty() ? m_startFolder : m_partFolder;
+    const QString path = m_files.openFile(this, request);
+    if (!path.isEmpty()) {
+        place(row, path);
+    } else if (row.field->text().isEmpty()) {
+        const QSignalBlocker quiet(row.box);
+        row.box->setChecked(false);
+        row.field->setEnabled(false);
+    }
 }
 
 void ReportDialog::dragEnterEvent(QDragEnterEvent* event) {

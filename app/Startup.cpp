@@ -5,6 +5,7 @@
 #include "app/MessageSink.h"
 #include "app/MainWindow.h"
 #include "platform/WorkFolder.h"
+#include "views/PictureDriver.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ int runVelkor(QApplication& application, FileChooser& files, MessageSink& messag
     if (!checkSingleInstance(messages, folder->path() / kInstanceName))
         return 1;
 
-    MainWindow window(files, messages, *folder);
+    MainWindow window(registryWithPictures(), files, messages, *folder);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
@@ -72,7 +73,7 @@ int runVelkor(QApplication& application, FileChooser& files, MessageSink& messag
     for (const QString& argument : application.arguments().mid(1))
         reports << QFileInfo(argument).absoluteFilePath();
     if (!reports.isEmpty())
-        QMetaObject::invokeMethod(&window, [&window, reports] { window.openReports(reports); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&window, [&window, reports] { window.openFiles(reports); }, Qt::QueuedConnection);
     return application.exec();
 }
 

@@ -4,10 +4,10 @@
 // Usage: bench_window [SIDE]
 
 #include "tools/GridDrawing.h"
-#include "app/DrawingDialog.h"
 #include "app/FakeServices.h"
 #include "app/MainWindow.h"
 #include "app/ReportDialog.h"
+#include "views/PictureDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     velkor::test::FakeFileChooser files;
     velkor::test::FakeMessageSink messages;
     files.openAnswers = {QString::fromStdString(drawing.string())};
-    velkor::MainWindow window(files, messages, velkor::WorkFolder(folder / "work"));
+    velkor::MainWindow window(velkor::registryWithPictures(), files, messages, velkor::WorkFolder(folder / "work"));
     window.show();
     window.firstActivation();
     const double before = statusMegabytes("VmRSS");
@@ -68,12 +68,9 @@ int main(int argc, char** argv) {
         dialog->findChild<QCheckBox*>(QStringLiteral("terrain"))->setChecked(true);
         dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     });
-    velkor::test::onModal<velkor::TerrainDialog>([](velkor::TerrainDialog* dialog) {
-        dialog->findChild<QPushButton*>(QStringLiteral("read"))->click();
-    });
     QElapsedTimer total;
     total.start();
-    window.openReports();
+    window.openFiles();
     clock.start();
     heartbeat.start(5);
     window.waitUntilIdle();

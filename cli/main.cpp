@@ -2,7 +2,6 @@
 // a LandXML design from another system, to a LandXML document with its GSI-16 road files, without
 // the desktop program. The options come from the formats' drivers.
 
-#include "formats/landxml/StandardDocument.h"
 #include "geometry/GeometryCheck.h"
 #include "pipeline/Pipeline.h"
 #include "platform/Error.h"
@@ -154,7 +153,7 @@ int convert(const Arguments& arguments) {
     OutputOptions options;
     options.document = arguments.output.empty() ? proposedDocument(request) : arguments.output;
     options.settings = arguments.settings;
-    options.stamp = documentStamp();
+    options.stamp = runStamp();
 
     // Work files go to --temp DIR and stay there; otherwise to a private folder removed at the end.
     std::optional<PrivateFolder> privateFolder;

@@ -1,17 +1,16 @@
-// The whole conversion of two reports into the document, in a private temporary folder: the bytes
-// before the first NUL are the horizontal report, those after it the vertical report.
+// The whole conversion of two reports through the pipeline, in a private temporary folder: the bytes
+// before the first NUL are the horizontal report, those after it the vertical report. Every output
+// is written, the work files included.
 
+#include "pipeline/Pipeline.h"
 #include "platform/Error.h"
 #include "platform/WorkFolder.h"
-#include "pipeline/Conversion.h"
-#include "platform/TextSink.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,14 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Asks for no optional part.
-class NoPartsHost : public velkor::ConversionHost {
-public:
-    std::optional<fs::path> crossSectionFile() override { return std::nullopt; }
-    std::optional<fs::path> terrainDrawing() override { return std::nullopt; }
-    std::optional<fs::path> slopePlanDrawing() override { return std::nullopt; }
-};
 
 // One folder for the whole run, made on first use and removed at exit.
 const fs::path& runFolder() {
@@ -53,17 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path horizontal = runFolder() / "horizontal.cks";
     const fs::path vertical = runFolder() / "vertical.cks";
     writeFile(horizontal, bytes.substr(0, split));
-    velkor::ReportPaths reports{horizontal, {}};
+    const velkor::Registry& registry = velkor::coreRegistry();
+    velkor::Request request;
+    request.inputs.push_back({registry.input("netcad-horizontal"), horizontal});
     if (split != std::string_view::npos) {
         writeFile(vertical, bytes.substr(split + 1));
-        reports.vertical = vertical;
+        request.inputs.push_back({registry.input("netcad-vertical"), vertical});
     }
-    NoPartsHost host;
-    velkor::Conversion conversion(velkor::WorkFolder(runFolder() / "work"), host);
     fs::create_directories(runFolder() / "work");
-    velkor::StringSink document;
+    fs::create_directories(runFolder() / "out");
+    request.workFolder = runFolder() / "work";
+    velkor::Feedback feedback;
     try {
-        conversion.convert(conversion.importReports(reports), velkor::ConversionOptions{}, document);
+        const velkor::Road road = velkor::read(registry, request, feedback);
+        velkor::OutputOptions options;
+        options.document = runFolder() / "out" / "road.xml";
+        velkor::write(registry, road, options, feedback);
     } catch (const velkor::Error&) {
         // A report that does not read, a number that is not one, geometry that cannot be built.
     }

@@ -12,19 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    velkor::CrossSectionFile file;
     try {
-        velkor::readCrossSections(velkor::splitLines(text), file);
+        const velkor::CrossSections sections = velkor::readCrossSections(velkor::splitLines(text));
+        velkor::crossSectionsXml(sections);
+        velkor::templateGsi(sections);
     } catch (const velkor::Error&) {
-        // A first field that is not a whole number or a value that is not a number stops the step;
-        // what was read before it is still written.
-    }
-    try {
-        velkor::crossSectionsXml(file);
-        velkor::templateGsi(file);
-    } catch (const velkor::FloatingPointError&) {
-        // A value too large for a GSI field's rounded integer stops with "Invalid floating point
-        // operation", as intended.
+        // A first field that is not a whole number or a value that is not a number stops the step, as
+        // does a value too large for a GSI field's rounded integer ("Invalid floating point
+        // operation").
     }
     return 0;
 }

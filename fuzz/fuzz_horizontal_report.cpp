@@ -1,5 +1,5 @@
-// Reads any text as a horizontal report (the element table): its work-file section, the spiral pass
-// and the alignment read back from the section.
+// Reads any text as a horizontal report (the element table): its rows, the spiral pass and the
+// alignment of the rows, then the work file written from the alignment.
 
 #include "platform/Error.h"
 #include "text/Lines.h"
@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        velkor::readHorizontalSection(velkor::horizontalSection(velkor::splitLines(text)));
+        velkor::workFileLines(velkor::readHorizontalReport(velkor::splitLines(text)));
     } catch (const velkor::Error&) {
         // A field that is not a number or an element whose geometry cannot be built.
     }

@@ -12,6 +12,9 @@
 #include "text/Lines.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 
 namespace velkor {
 
@@ -89,22 +92,29 @@ private:
 
 } // namespace
 
+UnrecognisedFileError::UnrecognisedFileError(const std::filesystem::path& file) : Error(kOnlyReportsAccepted) {
+    setFile(file);
+}
+
+const InputDriver& identifyInput(const Registry& registry, const std::filesystem::path& file) {
+    if (const InputDriver* driver = registry.identify(file))
+        return *driver;
+    // A file given without its kind is meant as a report: say why it is none.
+    classifyReport(file);
+    throw UnrecognisedFileError(file);
+}
+
 Request placeFiles(const Registry& registry, const std::vector<std::filesystem::path>& files) {
     Request request;
     for (const std::filesystem::path& file : files) {
         for (const RequestInput& given : request.inputs)
             if (sameFile(given.file, file))
                 throw fileError(file, "Aynı rapor iki kez verildi.");
-        const InputDriver* driver = registry.identify(file);
-        if (!driver) {
-            // A file given without its kind is meant as a report: say why it is none.
-            classifyReport(file);
-            throw fileError(file, kOnlyReportsAccepted);
-        }
+        const InputDriver& driver = identifyInput(registry, file);
         for (const RequestInput& given : request.inputs)
-            if (given.driver == driver)
-                throw fileError(file, driver->secondFileMessage());
-        request.inputs.push_back({driver, file});
+            if (given.driver == &driver)
+                throw fileError(file, driver.secondFileMessage());
+        request.inputs.push_back({&driver, file});
     }
     return request;
 }
@@ -144,6 +154,34 @@ std::filesystem::path proposedDocument(const Request& request) {
         return input.file.parent_path() / proposed;
     }
     return {};
+}
+
+DocumentStamp runStamp() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        char* end = nullptr;
+        errno = 0;
+        const long long seconds = std::strtoll(epoch, &end, 10);
+        if (*end != '\0' || errno != 0 || seconds < 0)
+            throw Error(std::string("SOURCE_DATE_EPOCH bir saniye sayısı değil: ") + epoch);
+        now = static_cast<std::time_t>(seconds);
+    }
+    std::tm utc{};
+#ifdef _WIN32
+    ::gmtime_s(&utc, &now);
+#else
+    ::gmtime_r(&now, &utc);
+#endif
+    char date[32], time[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
+    std::strftime(time, sizeof time, "%H:%M:%S", &utc);
+    return {date, time};
+}
+
+std::string documentText(const Road& road, const OutputOptions& options, Feedback& feedback) {
+    StringSink sink;
+    writeDocument(road, options, sink, feedback);
+    return std::move(sink.text());
 }
 
 PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const OutputOptions& options) {

@@ -4,6 +4,7 @@
 #include "formats/driver/OutputDriver.h"
 #include "formats/driver/Request.h"
 #include "model/Road.h"
+#include "platform/Error.h"
 #include "pipeline/Registry.h"
 
 #include <filesystem>
@@ -15,6 +16,18 @@ namespace velkor {
 //   Road road = read(registry, request, feedback);
 //   OutputSet written = write(registry, road, options, feedback);
 // Nothing is asked during a run; the feedback carries progress, warnings and cancelling.
+
+// A file that no format recognises; its message is the report dialog's "Sadece Eleman Tablosu ve Düşey
+// tanım kabul edilir.", since a file given without its kind is meant as a report.
+class UnrecognisedFileError : public Error {
+public:
+    explicit UnrecognisedFileError(const std::filesystem::path& file);
+};
+
+// The driver that reads a file given without its kind: the first of the registry that recognises its
+// content. Throws Error, with the file, for a file that cannot be read or is too short for a report,
+// and UnrecognisedFileError.
+const InputDriver& identifyInput(const Registry& registry, const std::filesystem::path& file);
 
 // Files given without saying what they are (on the command line, dropped, opened together), each
 // with the first driver of the registry that recognises it by its content. Throws Error naming the
@@ -31,6 +44,15 @@ Road read(const Registry& registry, const Request& request, Feedback& feedback);
 // The name proposed for the document: the horizontal report's name with ".xml" for ".cks" in its own
 // folder (a name still without ".xml" gets it appended); for a design, its name with ".velkor.xml".
 std::filesystem::path proposedDocument(const Request& request);
+
+// The date and time a run's documents carry: now, or the moment SOURCE_DATE_EPOCH gives (seconds since
+// 1970, for output that does not change from run to run). Throws Error for a SOURCE_DATE_EPOCH that is
+// not such a number.
+DocumentStamp runStamp();
+
+// The document of the road under the options, as the view shows it: Windows-1254 text with CR LF line
+// ends (the saved file is its UTF-8 form). Throws CancelledError once the run was cancelled.
+std::string documentText(const Road& road, const OutputOptions& options, Feedback& feedback);
 
 // The files a save of the road writes, and the files of an earlier save of the same document that it
 // makes stale. Throws UsageError for settings that do not fit the road.

@@ -1,52 +1,56 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "pipeline/Conversion.h"
+#include "pipeline/Pipeline.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::test {
-
-// Answers a conversion's questions with the files given; a file not given is a cancelled choice.
-class FixedAnswers : public ConversionHost {
-public:
-    std::optional<std::filesystem::path> crossSections;
-    std::optional<std::filesystem::path> terrain;
-    std::optional<std::filesystem::path> slopePlan;
-
-    std::optional<std::filesystem::path> crossSectionFile() override { return crossSections; }
-    std::optional<std::filesystem::path> terrainDrawing() override { return terrain; }
-    std::optional<std::filesystem::path> slopePlanDrawing() override { return slopePlan; }
-};
-
-// A whole conversion in `folder`, the document kept in memory; every optional part answered is asked.
-struct Converted {
-    ConversionResult result;
-    std::string document;
-};
-
-inline Converted convertReports(const ReportPaths& reports, const std::filesystem::path& folder,
-                                FixedAnswers answers = {}, DocumentLayout layout = DocumentLayout::Exact) {
-    Conversion conversion(WorkFolder(folder), answers);
-    ConversionOptions options;
-    options.crossSections = answers.crossSections.has_value();
-    options.terrain = answers.terrain.has_value();
-    options.slopePlan = answers.slopePlan.has_value();
-    options.layout = layout;
-    StringSink sink;
-    Converted converted;
-    converted.result = conversion.convert(conversion.importReports(reports), options, sink);
-    converted.document = std::move(sink.text());
-    return converted;
-}
 
 inline const std::filesystem::path kExamples = VELKOR_EXAMPLES;
 
 // The example road's reports.
-inline ReportPaths exampleReports() {
+inline std::vector<std::filesystem::path> exampleReports() {
     return {kExamples / "road-horizontal.cks", kExamples / "road-vertical.cks"};
+}
+
+// The optional parts of a conversion: a file for each one asked for.
+struct Parts {
+    std::optional<std::filesystem::path> crossSections;
+    std::optional<std::filesystem::path> terrain;
+    std::optional<std::filesystem::path> slopePlan;
+};
+
+// A whole conversion: the road read from the reports (placed by their content) and the parts, its
+// work files in `folder`, and its document in memory in the layout given.
+struct Converted {
+    Road road;
+    std::string document;
+};
+
+inline Converted convertReports(const std::vector<std::filesystem::path>& reports, const std::filesystem::path& folder,
+                                const Parts& parts = {}, const std::string& layout = "exact") {
+    const Registry& registry = coreRegistry();
+    Request request = placeFiles(registry, reports);
+    const std::pair<const std::optional<std::filesystem::path>*, const char*> given[] = {
+        {&parts.crossSections, "netcad-cross-sections"},
+        {&parts.terrain, "netcad-terrain"},
+        {&parts.slopePlan, "netcad-slope-plan"}};
+    for (const auto& [file, driver] : given)
+        if (*file)
+            request.inputs.push_back({registry.input(driver), **file});
+    request.workFolder = folder;
+    Feedback feedback;
+    Converted converted;
+    converted.road = read(registry, request, feedback);
+    OutputOptions options;
+    options.settings["layout"] = layout;
+    options.stamp = runStamp();
+    converted.document = documentText(converted.road, options, feedback);
+    return converted;
 }
 
 } // namespace velkor::test

@@ -190,7 +190,7 @@ std::string slopePlanXml(const std::vector<Alignment>& alignments) {
         line(text, 3, "<Profile name=\"" + name + "\">");
         line(text, 4, "<ProfAlign name=\"" + name + "\">");
         station = 0;
-        const std::vector<ProfilePoint>& vertices = alignment.profile->points;
+        const std::vector<ProfilePoint> vertices = alignment.profile ? alignment.profile->points : std::vector<ProfilePoint>();
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             if (i > 0)
                 station += alignment.elements[i - 1].length;

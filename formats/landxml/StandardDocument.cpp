@@ -235,7 +235,7 @@ std::string standardSlopePlanXml(const std::vector<Alignment>& alignments, const
         line(xml, 3, "</CoordGeom>");
         line(xml, 3, "<Profile" + attribute("name", name) + ">");
         line(xml, 4, "<ProfAlign" + attribute("name", name) + ">");
-        const std::vector<ProfilePoint>& vertices = alignment.profile->points;
+        const std::vector<ProfilePoint> vertices = alignment.profile ? alignment.profile->points : std::vector<ProfilePoint>();
         for (std::size_t i = 0; i < vertices.size(); ++i)
             line(xml, 5, "<PVI>" + linear(stations[i]) + " " + linear(vertices[i].elevation.value) + "</PVI>");
         line(xml, 4, "</ProfAlign>");
@@ -265,22 +265,6 @@ std::string head(const DocumentStamp& stamp) {
 
 } // namespace
 
-DocumentStamp documentStamp() {
-    std::time_t now = std::time(nullptr);
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
-        char* end = nullptr;
-        errno = 0;
-        const long long seconds = std::strtoll(epoch, &end, 10);
-        if (*end != '\0' || errno != 0 || seconds < 0)
-            throw Error(std::string("SOURCE_DATE_EPOCH bir saniye sayısı değil: ") + epoch);
-        now = static_cast<std::time_t>(seconds);
-    }
-    const std::tm utc = *std::gmtime(&now);
-    char date[32], time[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
-    std::strftime(time, sizeof time, "%H:%M:%S", &utc);
-    return {date, time};
-}
 
 void writeStandardDocument(const DocumentContent& content, const DocumentStamp& stamp, TextSink& sink) {
     std::string xml = head(stamp);

@@ -9,10 +9,6 @@
 
 namespace velkor {
 
-// The time of the conversion, or the one SOURCE_DATE_EPOCH gives (seconds since 1970, for output that
-// does not change from run to run). Throws Error for a SOURCE_DATE_EPOCH that is not such a number.
-DocumentStamp documentStamp();
-
 // Writes a LandXML 1.2 document that schema-following readers take (Windows-1254 text, CR LF, saved
 // as UTF-8): the 1.2 namespace, `stamp`, VELKOR and its version as the application; every element's
 // geometry computed from the model with enough decimals that start, end, centre and PI agree with its

@@ -44,8 +44,11 @@ std::vector<std::string> firstLines(const std::filesystem::path& file) {
     }
 }
 
+// A non-empty regular file whose name ends in `extension` (any letter case).
 bool hasExtension(const std::filesystem::path& file, const char* extension) {
-    return replaceAll(file.extension().string(), extension, "", true).empty();
+    std::error_code error;
+    return replaceAll(file.extension().string(), extension, "", true).empty() &&
+           std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) > 0;
 }
 
 class HorizontalReportDriver : public InputDriver {

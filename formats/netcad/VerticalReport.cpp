@@ -152,10 +152,20 @@ private:
 } // namespace
 
 Profile readVerticalReport(const std::vector<std::string>& reportLines) {
+    Profile profile = profileRows(reportLines);
+    checkProfileNumbers(profile);
+    return profile;
+}
+
+Profile profileRows(const std::vector<std::string>& reportLines) {
     Profile profile;
     VerticalReader reader(profile.points);
     for (std::size_t i = 0; i < reportLines.size(); ++i)
         atLine(i + 1, [&] { reader.readRow(reportLines[i], i + 1); });
+    return profile;
+}
+
+void checkProfileNumbers(const Profile& profile) {
     // Numbers are needed where the profile's GSI records take them: the first point, and the start and
     // end of each vertical curve with the value on the point after the start.
     const std::vector<ProfilePoint>& points = profile.points;
@@ -182,7 +192,6 @@ Profile readVerticalReport(const std::vector<std::string>& reportLines) {
         need(points.back().station);
         need(points.back().elevation);
     }
-    return profile;
 }
 
 } // namespace velkor

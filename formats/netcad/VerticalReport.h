@@ -14,4 +14,12 @@ namespace velkor {
 // each curve's entry and exit, the value on the point after an entry, the last point).
 Profile readVerticalReport(const std::vector<std::string>& reportLines);
 
+// The first step of reading: the report's rows as profile points, every field that must be a number
+// read as one (ConversionError with the report line otherwise).
+Profile profileRows(const std::vector<std::string>& reportLines);
+
+// The second step of reading: the values the profile's GSI records need are numbers. Throws
+// ConversionError with the point's report line.
+void checkProfileNumbers(const Profile& profile);
+
 } // namespace velkor

@@ -2,13 +2,13 @@
 #include "TestFiles.h"
 #include "tools/NczWriter.h"
 #include "app/DocumentView.h"
-#include "app/DrawingDialog.h"
 #include "app/MainWindow.h"
 #include "app/OutputForms.h"
 #include "app/ReportDialog.h"
 #include "app/RoadViews.h"
 #include "geometry/AlignmentGeometry.h"
 #include "app/SearchDialog.h"
+#include "app/TextSearch.h"
 #include "text/Encoding.h"
 
 #include <gmock/gmock.h>
@@ -55,7 +55,7 @@ template <typename T> T* child(QObject* parent, const char* name) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : m_window(m_files, m_messages, WorkFolder(m_work.path().toStdString())) {
+    MainWindowTest() : m_window(coreRegistry(), m_files, m_messages, WorkFolder(m_work.path().toStdString())) {
         m_window.show();
         m_window.firstActivation();
     }
@@ -80,13 +80,22 @@ protected:
                 options(dialog);
             child<QPushButton>(dialog, "ok")->click();
         });
-        m_window.openReports();
+        m_window.openFiles();
         m_window.waitUntilIdle();
     }
 
+    // Ticks the boxes in order; each asks for its file.
     static void tick(ReportDialog* dialog, std::initializer_list<const char*> boxes) {
         for (const char* box : boxes)
             child<QCheckBox>(dialog, box)->setChecked(true);
+    }
+
+    // No optional part, and no file of an earlier showing kept for one.
+    static void clearParts(ReportDialog* dialog) {
+        for (const char* box : {"crossSections", "terrain", "slopePlan"}) {
+            child<QCheckBox>(dialog, box)->setChecked(false);
+            child<QLineEdit>(dialog, (std::string(box) + "File").c_str())->clear();
+        }
     }
 
     // "Ara" with the dialog filled by `fill` before OK.
@@ -167,7 +176,7 @@ TEST_F(MainWindowTest, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
     const fs::path folder = otherWork.path().toStdString();
     for (const char* name : {"aln.gsi", "crs.gsi", "prf.gsi", "tmp.gec", "other.gsi"})
         test::writeBytes(folder / name, "x\r\n");
-    MainWindow fresh(m_files, m_messages, WorkFolder(folder));
+    MainWindow fresh(coreRegistry(), m_files, m_messages, WorkFolder(folder));
     fresh.show();
     fresh.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
@@ -184,7 +193,7 @@ TEST_F(MainWindowTest, FirstActivationRemovesTheGsiFilesOfAnEarlierRun) {
 
 TEST_F(MainWindowTest, CancellingTheReportDialogLeavesTheIdleState) {
     onModal<ReportDialog>([](ReportDialog* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
-    m_window.openReports();
+    m_window.openFiles();
     EXPECT_THAT(enabledItems(), ElementsAre(true, false, false, true, false, true));
     EXPECT_FALSE(view()->isVisible());
     EXPECT_TRUE(m_messages.messages.empty());
@@ -293,16 +302,15 @@ TEST_F(MainWindowTest, TheStandardFormsChosenInTheMenuAreUsedAndRemembered) {
 
     // The next window starts with the same choice; the defaults come back for the next test.
     QMenuBar bar;
-    OutputForms remembered(&bar);
-    EXPECT_EQ(remembered.layout(), DocumentLayout::Standard);
-    EXPECT_EQ(remembered.gsi().form, GsiForm::Instrument);
+    OutputForms remembered(coreRegistry(), &bar);
+    EXPECT_EQ(remembered.settings(), (std::map<std::string, std::string>{{"gsi", "instrument"}, {"layout", "standard"}}));
     action("exactLayout")->trigger();
     action("exactGsi")->trigger();
 }
 
 TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrumentFiles) {
     const fs::path folder = m_out.path().toStdString();
-    m_window.openReports({writeDesign("design.xml",
+    m_window.openFiles({writeDesign("design.xml",
                                       "<?xml version=\"1.0\"?><LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">"
                                       "<Units><Metric linearUnit=\"meter\"/></Units><Alignments>"
                                       "<Alignment name=\"A\" staStart=\"0\" length=\"100\"><CoordGeom>"
@@ -324,7 +332,7 @@ TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrume
 
 // Everything a design's reading warns of comes in one box, with no progress window left beside it.
 TEST_F(MainWindowTest, ALandXmlDesignsWarningsComeInOneBox) {
-    m_window.openReports({writeDesign(
+    m_window.openFiles({writeDesign(
         "warned.xml", "<?xml version=\"1.0\"?><LandXML><Alignments><Alignment name=\"K\" staStart=\"0\" length=\"9\">"
                       "<CoordGeom><Line><Start>0 0</Start><End>9 0</End></Line>"
                       "<Line><Start>9.5 0</Start><End>20 0</End></Line></CoordGeom>"
@@ -418,12 +426,6 @@ TEST_F(MainWindowTest, AboutAndExit) {
 
 TEST_F(MainWindowTest, OptionalPartsAreAskedForInOrderAndJoinTheDocument) {
     m_files.openAnswers = {fixture("two_sections.kse"), kExample + "terrain.ncz", kExample + "slope-plan.ncz"};
-    QString terrainCaption;
-    onModal<TerrainDialog>([&](TerrainDialog* dialog) {
-        terrainCaption = dialog->windowTitle();
-        child<QPushButton>(dialog, "read")->click();
-    });
-    onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")},
             [](ReportDialog* dialog) { tick(dialog, {"crossSections", "terrain", "slopePlan"}); });
     ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
@@ -434,7 +436,6 @@ TEST_F(MainWindowTest, OptionalPartsAreAskedForInOrderAndJoinTheDocument) {
     EXPECT_EQ(m_files.openRequests[1].filter, "ncz (*.ncz)");
     EXPECT_EQ(m_files.openRequests[1].folder, QStringLiteral(VELKOR_APP_FIXTURES)) << "the folder last used";
     EXPECT_EQ(m_files.openRequests[2].title.toStdString(), "Şevli plan çizimi (.ncz)");
-    EXPECT_EQ(terrainCaption, "NetCAD Model Oku");
 
     const std::string& document = m_window.document();
     const auto crossSections = document.find("\t\t\t<CrossSects>");
@@ -452,12 +453,10 @@ TEST_F(MainWindowTest, OptionalPartsAreAskedForInOrderAndJoinTheDocument) {
 }
 
 TEST_F(MainWindowTest, CancelledChoicesLeaveTheirPartsOut) {
-    onModal<TerrainDialog>([](TerrainDialog* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
-    onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
     convert({fixture("straight_h.cks")},
             [](ReportDialog* dialog) { tick(dialog, {"crossSections", "terrain", "slopePlan"}); });
     ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
-    EXPECT_EQ(m_files.openRequests.size(), 1u) << "only the cross sections' file dialog";
+    EXPECT_EQ(m_files.openRequests.size(), 3u) << "each box asked for its file";
     EXPECT_THAT(m_window.document(), Not(HasSubstr("<CrossSects>")));
     EXPECT_THAT(m_window.document(), Not(HasSubstr("<Surfaces>")));
     EXPECT_THAT(m_window.document(), ::testing::EndsWith("</Alignment>\r\n\t</Alignments>\r\n</LandXML>\r\n"));
@@ -492,12 +491,9 @@ TEST_F(MainWindowTest, AnErrorInAnyInputLeavesAcEnabled) {
         SCOPED_TRACE(c.name);
         m_messages.messages.clear();
         m_files.openAnswers.assign(c.answers.begin(), c.answers.end());
-        onModal<TerrainDialog>([](TerrainDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
-        onModal<SlopePlanDialog>([](SlopePlanDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
         const auto boxes = c.boxes;
         convert(c.reports, [boxes](ReportDialog* dialog) {
-            for (const char* box : {"crossSections", "terrain", "slopePlan"})
-                child<QCheckBox>(dialog, box)->setChecked(false);
+            clearParts(dialog);
             tick(dialog, boxes);
         });
         ASSERT_EQ(m_messages.messages.size(), 1u);
@@ -511,10 +507,7 @@ TEST_F(MainWindowTest, AnErrorInAnyInputLeavesAcEnabled) {
     }
     // And the user can try again.
     m_messages.messages.clear();
-    convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) {
-        for (const char* box : {"crossSections", "terrain", "slopePlan"})
-            child<QCheckBox>(dialog, box)->setChecked(false);
-    });
+    convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { clearParts(dialog); });
     EXPECT_TRUE(m_messages.messages.empty());
     EXPECT_TRUE(action("save")->isEnabled());
 }
@@ -534,7 +527,6 @@ TEST_F(MainWindowTest, UnmatchedTriangleCornersAreToldAfterTheConversion) {
     const fs::path half = fs::path(m_out.path().toStdString()) / "half.ncz";
     test::writeBytes(half, drawing.bytes());
     m_files.openAnswers = {QString::fromStdString(half.string())};
-    onModal<TerrainDialog>([](TerrainDialog* dialog) { child<QPushButton>(dialog, "read")->click(); });
     convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { tick(dialog, {"terrain"}); });
     ASSERT_EQ(m_messages.messages.size(), 1u) << "one warning";
     EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Warning);
@@ -543,14 +535,18 @@ TEST_F(MainWindowTest, UnmatchedTriangleCornersAreToldAfterTheConversion) {
     EXPECT_TRUE(action("save")->isEnabled());
 }
 
+// İptal right after Tamam: the conversion cannot end before the window's event loop has served it
+// (the view's document is made there), so it stops at its next step.
 TEST_F(MainWindowTest, CancellingAConversionLeavesNoFilesAndTheOldState) {
-    // İptal is pressed while the terrain window is up; the conversion stops at its next step.
     m_files.openAnswers = {kExample + "terrain.ncz"};
-    onModal<TerrainDialog>([this](TerrainDialog* dialog) {
-        child<QProgressDialog>(&m_window, "progress")->findChild<QPushButton*>()->click(); // İptal
-        child<QPushButton>(dialog, "read")->click();
+    onModal<ReportDialog>([](ReportDialog* dialog) {
+        dialog->acceptFile(fixture("straight_h.cks"));
+        tick(dialog, {"terrain"});
+        child<QPushButton>(dialog, "ok")->click();
     });
-    convert({fixture("straight_h.cks")}, [](ReportDialog* dialog) { tick(dialog, {"terrain"}); });
+    m_window.openFiles();
+    child<QProgressDialog>(&m_window, "progress")->findChild<QPushButton*>()->click(); // İptal
+    m_window.waitUntilIdle();
     EXPECT_TRUE(m_messages.messages.empty());
     expectIdleAfterAFailure();
     for (const char* name : {"aln.gsi", "prf.gsi", "crs.gsi"})

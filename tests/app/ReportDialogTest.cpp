@@ -1,6 +1,6 @@
 #include "FakeServices.h"
 #include "app/ReportDialog.h"
-#include "formats/netcad/ReportImport.h"
+#include "pipeline/Registry.h"
 
 #include <gmock/gmock.h>
 
@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
+
+#include <map>
+#include <string>
 
 namespace velkor {
 namespace {
@@ -27,7 +30,7 @@ const QString kVertical = fixture("straight_v.cks");
 
 class ReportDialogTest : public ::testing::Test {
 protected:
-    ReportDialogTest() : m_dialog(m_files, m_messages) { m_dialog.show(); }
+    ReportDialogTest() : m_dialog(coreRegistry(), m_files, m_messages) { m_dialog.show(); }
 
     template <typename T> T* child(const char* name) {
         T* widget = m_dialog.findChild<T*>(QString::fromUtf8(name));
@@ -37,6 +40,14 @@ protected:
     QLineEdit* horizontalField() { return child<QLineEdit>("horizontalReport"); }
     QLineEdit* verticalField() { return child<QLineEdit>("verticalReport"); }
     QPushButton* ok() { return child<QPushButton>("ok"); }
+
+    // The request's files by the id of their drivers.
+    std::map<std::string, std::string> requested() const {
+        std::map<std::string, std::string> files;
+        for (const RequestInput& input : m_dialog.request().inputs)
+            files[std::string(input.driver->id())] = input.file.string();
+        return files;
+    }
 
     // Drags the files over the dialog and drops them; returns whether the drag was accepted.
     bool drop(const QStringList& paths) {
@@ -66,8 +77,6 @@ TEST_F(ReportDialogTest, ShowsItsCaptionsAndStartsWithTamamDisabled) {
     EXPECT_EQ(child<QPushButton>("cancel")->text().toStdString(), "İptal");
     EXPECT_EQ(horizontalField()->toolTip().toStdString(), "NetCAD Güzergah Raporları (Eleman Tablosu)");
     EXPECT_EQ(verticalField()->toolTip().toStdString(), "NetCAD Düşey Tanım editörü (Rapor Çıktısı)");
-    EXPECT_TRUE(horizontalField()->isReadOnly());
-    EXPECT_TRUE(verticalField()->isReadOnly());
     EXPECT_FALSE(ok()->isEnabled());
 }
 
@@ -78,8 +87,8 @@ TEST_F(ReportDialogTest, DroppedReportsLandInTheFieldsThatFitThem) {
     EXPECT_TRUE(drop({kHorizontal}));
     EXPECT_EQ(horizontalField()->text(), kHorizontal);
     EXPECT_EQ(verticalField()->text(), kVertical);
-    EXPECT_EQ(m_dialog.reports().horizontal, kHorizontal.toStdString());
-    EXPECT_EQ(m_dialog.reports().vertical, kVertical.toStdString());
+    EXPECT_EQ(requested(), (std::map<std::string, std::string>{{"netcad-horizontal", kHorizontal.toStdString()},
+                                                                {"netcad-vertical", kVertical.toStdString()}}));
     EXPECT_TRUE(ok()->isEnabled());
     EXPECT_TRUE(m_messages.messages.empty());
 }
@@ -98,7 +107,7 @@ TEST_F(ReportDialogTest, AFileThatIsNeitherReportIsRefusedAndChangesNothing) {
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::None);
     EXPECT_EQ(m_messages.messages[0].caption, "NetCAD > XML");
-    EXPECT_EQ(m_messages.messages[0].text, kOnlyReportsAccepted);
+    EXPECT_EQ(m_messages.messages[0].text, "Sadece Eleman Tablosu ve Düşey tanım kabul edilir.");
     EXPECT_EQ(horizontalField()->text(), kHorizontal);
     EXPECT_TRUE(verticalField()->text().isEmpty());
     EXPECT_TRUE(ok()->isEnabled());
@@ -134,20 +143,62 @@ TEST_F(ReportDialogTest, CancellingTheFileChoiceChangesNothing) {
     EXPECT_TRUE(m_messages.messages.empty());
 }
 
-TEST_F(ReportDialogTest, ShowingAgainClearsTheFieldsButKeepsTheOptions) {
+TEST_F(ReportDialogTest, ShowingAgainClearsTheReportsButKeepsThePartsWithTheirFiles) {
     drop({kHorizontal});
     drop({kVertical});
+    m_files.openAnswers = {fixture("two_sections.kse"), QStringLiteral(VELKOR_EXAMPLES "/slope-plan.ncz")};
     child<QCheckBox>("crossSections")->setChecked(true);
     child<QCheckBox>("slopePlan")->setChecked(true);
     m_dialog.hide();
     m_dialog.show();
     EXPECT_TRUE(horizontalField()->text().isEmpty());
     EXPECT_TRUE(verticalField()->text().isEmpty());
-    EXPECT_TRUE(m_dialog.reports().horizontal.empty());
     EXPECT_FALSE(ok()->isEnabled());
-    EXPECT_TRUE(m_dialog.options().crossSections);
-    EXPECT_FALSE(m_dialog.options().terrain);
-    EXPECT_TRUE(m_dialog.options().slopePlan);
+    EXPECT_EQ(requested(), (std::map<std::string, std::string>{
+                               {"netcad-cross-sections", fixture("two_sections.kse").toStdString()},
+                               {"netcad-slope-plan", VELKOR_EXAMPLES "/slope-plan.ncz"}}));
+}
+
+// Ticking a part asks for its file at once; without one the box stays empty. Its own button changes it.
+TEST_F(ReportDialogTest, APartIsTickedWithItsFile) {
+    QCheckBox* terrain = child<QCheckBox>("terrain");
+    terrain->setChecked(true); // the choice is cancelled
+    EXPECT_FALSE(terrain->isChecked());
+    ASSERT_EQ(m_files.openRequests.size(), 1u);
+    EXPECT_EQ(m_files.openRequests[0].title.toStdString(), "Arazi modeli çizimi (.ncz)");
+    m_files.openAnswers = {QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz")};
+    terrain->setChecked(true);
+    EXPECT_TRUE(terrain->isChecked());
+    EXPECT_EQ(child<QLineEdit>("terrainFile")->text(), QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz"));
+    m_files.openAnswers = {QStringLiteral(VELKOR_EXAMPLES "/slope-plan.ncz")};
+    child<QToolButton>("pickTerrain")->click();
+    EXPECT_EQ(child<QLineEdit>("terrainFile")->text(), QStringLiteral(VELKOR_EXAMPLES "/slope-plan.ncz"));
+    terrain->setChecked(false);
+    EXPECT_TRUE(requested().empty()) << "an unticked part is not read";
+}
+
+// Files given together are placed by their content: reports, the cross sections, and each drawing by
+// what it holds (a slope plan has an axis layer).
+TEST_F(ReportDialogTest, FilesGivenTogetherArePlacedByTheirContent) {
+    m_dialog.hide();
+    m_dialog.prefill({QStringLiteral(VELKOR_EXAMPLES "/slope-plan.ncz"), kVertical, fixture("two_sections.kse"),
+                      QStringLiteral(VELKOR_EXAMPLES "/terrain.ncz"), kHorizontal});
+    m_dialog.show();
+    EXPECT_EQ(requested(), (std::map<std::string, std::string>{
+                               {"netcad-cross-sections", fixture("two_sections.kse").toStdString()},
+                               {"netcad-horizontal", kHorizontal.toStdString()},
+                               {"netcad-slope-plan", VELKOR_EXAMPLES "/slope-plan.ncz"},
+                               {"netcad-terrain", VELKOR_EXAMPLES "/terrain.ncz"},
+                               {"netcad-vertical", kVertical.toStdString()}}));
+    for (const char* box : {"crossSections", "terrain", "slopePlan"})
+        EXPECT_TRUE(child<QCheckBox>(box)->isChecked()) << box;
+    EXPECT_TRUE(m_files.openRequests.empty());
+}
+
+TEST_F(ReportDialogTest, APathCanBeTyped) {
+    horizontalField()->setText(kHorizontal);
+    EXPECT_TRUE(ok()->isEnabled());
+    EXPECT_EQ(requested(), (std::map<std::string, std::string>{{"netcad-horizontal", kHorizontal.toStdString()}}));
 }
 
 TEST_F(ReportDialogTest, TamamClosesConfirmedWithTheReportsAndOptions) {
@@ -156,7 +207,7 @@ TEST_F(ReportDialogTest, TamamClosesConfirmedWithTheReportsAndOptions) {
     ok()->click();
     EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(m_dialog.isVisible());
-    EXPECT_EQ(m_dialog.reports().horizontal, kHorizontal.toStdString());
+    EXPECT_EQ(requested().at("netcad-horizontal"), kHorizontal.toStdString());
 }
 
 TEST_F(ReportDialogTest, ShowingWithFilesGivenFillsTheFields) {

@@ -16,7 +16,7 @@ namespace {
 std::shared_ptr<const RoadPicture> examplePicture() {
     const test::TemporaryFolder folder;
     return std::make_shared<const RoadPicture>(
-        roadPicture(test::convertReports(test::exampleReports(), folder).result));
+        roadPicture(test::convertReports(test::exampleReports(), folder).road));
 }
 
 // True when a pixel within one of `at` has exactly `colour`.
@@ -68,11 +68,11 @@ TEST(PlanView, AModelWithoutElementsShowsOnlyANote) {
 }
 
 TEST(RoadPicture, ThinsAMillionTerrainPointsEvenlyForDrawing) {
-    ConversionResult result;
-    result.terrain.emplace();
+    Road road;
+    road.terrain.emplace();
     for (int i = 0; i < 1000000; ++i)
-        result.terrain->points.push_back({static_cast<double>(i), 0.0, 0.0F});
-    const RoadPicture picture = roadPicture(result);
+        road.terrain->points.push_back({static_cast<double>(i), 0.0, 0.0F});
+    const RoadPicture picture = roadPicture(road);
     EXPECT_LE(picture.terrain.size(), kTerrainPointsDrawn);
     EXPECT_GE(picture.terrain.size(), kTerrainPointsDrawn * 9 / 10);
     EXPECT_EQ(picture.terrain.front().y, 0);

@@ -275,7 +275,7 @@ TEST(VelkorConvert, PlotDrawsThePlanAndProfileAsSvgOrPng) {
     fs::remove(out);
     const RunResult bad = convert(with({"--plot", (folder / "missing" / "road.svg").string()}), folder);
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_THAT(bad.err, HasSubstr("Resim yazılamadı"));
+    EXPECT_THAT(bad.err, HasSubstr("missing/road.svg"));
     EXPECT_FALSE(fs::exists(out));
 
     // Nor is a picture drawn over an input.

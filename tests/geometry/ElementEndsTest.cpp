@@ -2,7 +2,7 @@
 // length, radius and central angle, and compares it with the End that was written.
 
 #include "Conversions.h"
-#include "WorkFileDocument.h"
+#include "WorkFileRoad.h"
 #include "TestFiles.h"
 #include "text/Lines.h"
 

@@ -18,7 +18,7 @@ using test::TemporaryFolder;
 const Alignment& exampleAlignment() {
     static const Alignment kExample = [] {
         const TemporaryFolder folder;
-        return test::convertReports(test::exampleReports(), folder).result.alignment;
+        return test::convertReports(test::exampleReports(), folder).road.alignments.front();
     }();
     return kExample;
 }

@@ -59,29 +59,6 @@ TEST(NextField, LeavesTheRestAfterTheFirstBlank) {
     EXPECT_EQ(last, "");
 }
 
-TEST(NextCommaField, ReturnsBosOnceOnlyTheLastPartIsLeft) {
-    std::string text = ",P1,10.0,20.0";
-    int pos = -1;
-    EXPECT_EQ(nextCommaField(text, &pos), "P1");
-    EXPECT_EQ(pos, 3);
-    EXPECT_EQ(nextCommaField(text), "10.0");
-    EXPECT_EQ(nextCommaField(text, &pos), "BOS");
-    EXPECT_EQ(pos, 0);
-    EXPECT_EQ(text, "20.0");
-    EXPECT_EQ(nextCommaField(text), "BOS");
-}
-
-TEST(NextCommaFieldWide, ReturnsTheRemainderWhenNoCommaIsLeft) {
-    std::u16string text = u",A,B";
-    EXPECT_EQ(nextCommaFieldWide(text), "");
-    EXPECT_EQ(nextCommaFieldWide(text), "A");
-    EXPECT_EQ(nextCommaFieldWide(text), "B");
-    EXPECT_EQ(text, u"B");
-    std::u16string turkish = u"K_\u015EEV,\u0130\u011F,";
-    EXPECT_EQ(nextCommaFieldWide(turkish), "K_\xDE" "EV");
-    EXPECT_EQ(nextCommaFieldWide(turkish), "\xDD\xF0");
-}
-
 TEST(PadLeft, FillsButNeverCuts) {
     EXPECT_EQ(padLeft("0.000", 15), "          0.000");
     EXPECT_EQ(padLeft("12345678901234567", 15), "12345678901234567");
@@ -94,31 +71,3 @@ TEST(RoundDecimals, TakesExactHalvesToEven) {
     EXPECT_EQ(roundDecimals(3, 5.0), 5.0);
 }
 
-TEST(GsiFileName, PutsPrefixAndNumberBeforeTheName) {
-    EXPECT_EQ(gsiFileName("/yol/proje.xml", "aln_", 2), std::filesystem::path("/yol/aln_2proje.gsi"));
-    EXPECT_EQ(gsiFileName("Road.XML", "prf_", 1), std::filesystem::path("prf_1Road.gsi"));
-    EXPECT_EQ(gsiFileName("/a.xml/b.xml", "aln_", 12), std::filesystem::path("/a.xml/aln_12b.gsi"));
-    EXPECT_EQ(gsiFileName("/yol/proje.txt", "aln_", 1), std::filesystem::path("/yol/aln_1proje.txt"));
-}
-
-TEST(GsiNumber, WritesSignAndSixteenDigitsOfMillimetres) {
-    struct Case { const char* text; const char* field; };
-    const Case kCases[] = {
-        {"12.3456", "+0000000000012346"},         {"-0.5", "-0000000000000500"},
-        {"0", "+0000000000000000"},               {"-0.0001", "-0000000000000000"},
-        {"-0.0004", "-0000000000000000"},         {"0.0005", "+0000000000000000"},
-        {"0.0015", "+0000000000000002"},          {"1234.5678", "+0000000001234568"},
-        {"-12.5", "-0000000000012500"},           {"9999999999.999", "+0009999999999999"},
-        {"123456789012.3456", "+0123456789012346"}, {"10000000000000", "+10000000000000000"},
-        {" 60.000 ", "+0000000000060000"},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(gsiNumber(c.text), c.field);
-    }
-}
-
-TEST(GsiNumber, StopsOnATextThatIsNotANumber) {
-    EXPECT_THAT([] { gsiNumber("12,5"); },
-                ThrowsMessage<ConversionError>(StrEq("'12,5' is not a valid floating point value")));
-}

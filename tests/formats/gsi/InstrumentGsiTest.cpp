@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 #include "text/Lines.h"
 #include "formats/gsi/InstrumentGsi.h"
-#include "formats/netcad/CrossSectionFile.h"
+#include "model/CrossSections.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST(InstrumentGsi, ProfileParametersComeFromTheGrades) {
 }
 
 TEST(InstrumentGsi, TemplatePointsAreNumberedBySectionAndSortedByOffset) {
-    CrossSectionFile file;
+    CrossSections file;
     const auto point = [](const char* name, double offset, double height) {
         return CrossSectionPoint{number(offset), number(height), name};
     };

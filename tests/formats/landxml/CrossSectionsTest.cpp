@@ -27,14 +27,9 @@ struct CrossSectionTexts {
     std::string kse;
 };
 
-CrossSectionTexts madeTexts(const CrossSectionFile& file) {
-    return {crossSectionsXml(file), joinLines(templateGsi(file)), joinLines(file.copyLines)};
-}
-
 CrossSectionTexts build(const std::vector<std::string>& lines) {
-    CrossSectionFile file;
-    readCrossSections(lines, file);
-    return madeTexts(file);
+    const CrossSections sections = readCrossSections(lines);
+    return {crossSectionsXml(sections), joinLines(templateGsi(sections)), joinLines(crossSectionWorkCopy(lines))};
 }
 
 const char* const kOpen = "\t\t\t<CrossSects>\r\n";
@@ -48,18 +43,17 @@ TEST(CrossSections, FourSectionsMatchHandWrittenFiles) {
     EXPECT_EQ(made.kse, test::fileBytes(kFixtures / "cross_sections_four.tmp.kse"));
 }
 
-TEST(CrossSections, BadLineKeepsWhatCameBeforeItAndNamesItsLine) {
-    CrossSectionFile file;
+TEST(CrossSections, ABadLineIsNamedAndTheWorkingCopyIsWhole) {
+    const std::vector<std::string> lines{"1 1 100 EKS", "0 -1 2 SA", "", "0 1 2 SB"};
     try {
-        readCrossSections({"1 1 100 EKS", "0 -1 2 SA", "", "0 1 2 SB"}, file);
+        readCrossSections(lines);
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "'' is not a valid integer value");
         EXPECT_EQ(error.line(), 3u);
     }
-    EXPECT_EQ(joinLines(templateGsi(file)),
-              std::string(kGsiHeader) + "*11....+0000000000100000 35..10-0000000000001000 36..10+0000000000002000\r\n");
-    EXPECT_EQ(joinLines(file.copyLines), "1 1 100 EKS\r\n0 -1 2 SO\r\n\r\n0 1 2 SB\r\n    1      1  500000.999 EKS\r\n");
+    EXPECT_EQ(joinLines(crossSectionWorkCopy(lines)),
+              "1 1 100 EKS\r\n0 -1 2 SO\r\n\r\n0 1 2 SB\r\n    1      1  500000.999 EKS\r\n");
 }
 
 TEST(CrossSections, OneSectionOfTwoPoints) {
@@ -106,11 +100,9 @@ TEST(CrossSections, NumbersAndStationForms) {
         SCOPED_TRACE(c.point);
         const std::vector<std::string> lines{std::string("1 1 ") + c.station + " E", c.point};
         if (!c.record) {
-            // A station that is not a number goes to sta unchanged and stops at the first point record.
-            CrossSectionFile file;
-            EXPECT_THAT([&] { readCrossSections(lines, file); },
+            // A station that is not a number stops at the first point record.
+            EXPECT_THAT([&] { readCrossSections(lines); },
                         ThrowsMessage<ConversionError>(StrEq("'0+100' is not a valid floating point value")));
-            EXPECT_NE(crossSectionsXml(file).find("<CrossSect sta=\"0+100\">"), std::string::npos);
             continue;
         }
         const auto made = build(lines);
@@ -132,8 +124,7 @@ TEST(CrossSections, BadNumbersStopTheStep) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        CrossSectionFile file;
-        EXPECT_THAT([&] { readCrossSections(c.lines, file); }, ThrowsMessage<Error>(StrEq(c.message)));
+        EXPECT_THAT([&] { readCrossSections(c.lines); }, ThrowsMessage<Error>(StrEq(c.message)));
     }
 }
 

@@ -1,7 +1,6 @@
-#include "WorkFileDocument.h"
+#include "WorkFileRoad.h"
 #include "platform/Error.h"
-#include "formats/netcad/TerrainReader.h"
-#include "formats/netcad/CrossSectionFile.h"
+#include "model/Road.h"
 
 #include <cmath>
 
@@ -54,11 +53,12 @@ TEST(ExactDocument, WritesTheDocumentAndGsiFilesByteForByte) {
 }
 
 TEST(ExactDocument, PutsThePartsInTheirPlaces) {
-    CrossSectionFile crossSections;
+    CrossSections crossSections;
     crossSections.sections.push_back({{"10", 10}, {}});
     TerrainModel terrain;
     terrain.points.push_back({1, 2, 3});
-    std::vector<SlopePlanAlignment> slopePlan{{"\xC7\xFD", {}, {}}};
+    std::vector<Alignment> slopePlan(1);
+    slopePlan[0].name = "\xC7\xFD";
     DocumentContent parts;
     parts.crossSections = &crossSections;
     parts.terrain = &terrain;
@@ -100,8 +100,9 @@ TEST(ExactDocument, PutsThePartsInTheirPlaces) {
 }
 
 TEST(ExactDocument, ClosesADocumentWithoutHorizontalSection) {
-    CrossSectionFile crossSections;
-    std::vector<SlopePlanAlignment> slopePlan{{"Ax", {}, {}}};
+    CrossSections crossSections;
+    std::vector<Alignment> slopePlan(1);
+    slopePlan[0].name = "Ax";
     DocumentContent parts;
     parts.crossSections = &crossSections;
     parts.slopePlan = &slopePlan;

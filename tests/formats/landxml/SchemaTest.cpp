@@ -3,11 +3,11 @@
 
 #include "Conversions.h"
 #include "TestFiles.h"
-#include "WorkFileDocument.h"
+#include "WorkFileRoad.h"
 #include "text/Encoding.h"
 #include "text/Lines.h"
 #include "formats/netcad/SlopePlanReader.h"
-#include "pipeline/Save.h"
+#include "formats/landxml/SavedDocument.h"
 #include "formats/landxml/StandardDocument.h"
 
 #include <cstdlib>
@@ -60,14 +60,9 @@ TEST_F(LandXmlSchema, DocumentsWithEveryElementKindAreValid) {
 
 // The document with cross sections, a surface and slope-plan alignments: every optional part made
 // from the given inputs, as the conversion does with all three options ticked.
-std::string documentWithEveryPart(const TemporaryFolder& temp, const std::filesystem::path& crossSections,
-                                  const std::filesystem::path& terrain, const std::filesystem::path& slopePlan,
-                                  DocumentLayout layout = DocumentLayout::Exact) {
-    test::FixedAnswers answers;
-    answers.crossSections = crossSections;
-    answers.terrain = terrain;
-    answers.slopePlan = slopePlan;
-    return test::convertReports(test::exampleReports(), temp, answers, layout).document;
+std::string documentWithEveryPart(const TemporaryFolder& temp, const test::Parts& parts,
+                                  const std::string& layout = "exact") {
+    return test::convertReports(test::exampleReports(), temp, parts, layout).document;
 }
 
 // The complaints the document's layout forces: text inside the vertex Feature elements, the surfaces
@@ -98,18 +93,17 @@ TEST_F(LandXmlSchema, DocumentWithEveryPartHasOnlyTheComplaintsItsLayoutForces) 
     const std::filesystem::path examples = VELKOR_EXAMPLES;
     {
         TemporaryFolder temp;
-        const std::string document = documentWithEveryPart(temp, examples / "cross-sections.kse",
-                                                           examples / "terrain.ncz", examples / "slope-plan.ncz");
+        const std::string document = documentWithEveryPart(
+            temp, {examples / "cross-sections.kse", examples / "terrain.ncz", examples / "slope-plan.ncz"});
         const std::string errors = schemaErrors(document, temp);
         EXPECT_NE(errors, "") << "the surfaces inside the alignment should be reported";
         EXPECT_EQ(unexpectedComplaints(errors), std::vector<std::string>{});
     }
     {
-        SCOPED_TRACE("inputs that hold nothing");
+        SCOPED_TRACE("a cross-section file without points");
         TemporaryFolder temp;
         test::writeBytes(temp / "one.kse", "1 1 10 EKS\r\n");
-        const std::string document =
-            documentWithEveryPart(temp, temp / "one.kse", "", "");
+        const std::string document = documentWithEveryPart(temp, {temp / "one.kse", {}, {}});
         EXPECT_EQ(unexpectedComplaints(schemaErrors(document, temp)), std::vector<std::string>{});
     }
 }
@@ -120,22 +114,22 @@ TEST_F(LandXmlSchema, StandardDocumentsValidateWithoutAnyComplaint) {
         SCOPED_TRACE("the example road");
         TemporaryFolder temp;
         const std::string document =
-            test::convertReports(test::exampleReports(), temp, {}, DocumentLayout::Standard).document;
+            test::convertReports(test::exampleReports(), temp, {}, "standard").document;
         EXPECT_EQ(schemaErrors(document, temp, kSchema12), "");
     }
     {
         SCOPED_TRACE("every part");
         TemporaryFolder temp;
         const std::string document =
-            documentWithEveryPart(temp, examples / "cross-sections.kse", examples / "terrain.ncz",
-                                  examples / "slope-plan.ncz", DocumentLayout::Standard);
+            documentWithEveryPart(temp, {examples / "cross-sections.kse", examples / "terrain.ncz",
+                                         examples / "slope-plan.ncz"}, "standard");
         EXPECT_EQ(schemaErrors(document, temp, kSchema12), "");
     }
     {
-        SCOPED_TRACE("inputs that hold nothing, a section at a station met before");
+        SCOPED_TRACE("a section at a station met before");
         TemporaryFolder temp;
         test::writeBytes(temp / "two.kse", "1 1 10 EKS\r\n0 1.5 100.0 A\r\n1 2 10 EKS\r\n");
-        const std::string document = documentWithEveryPart(temp, temp / "two.kse", "", "", DocumentLayout::Standard);
+        const std::string document = documentWithEveryPart(temp, {temp / "two.kse", {}, {}}, "standard");
         EXPECT_EQ(schemaErrors(document, temp, kSchema12), "");
     }
     {

@@ -1,4 +1,5 @@
 #include "formats/landxml/PartsXml.h"
+#include "formats/netcad/SlopePlanReader.h"
 
 #include "TestFiles.h"
 #include "platform/Error.h"

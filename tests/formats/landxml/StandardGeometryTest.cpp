@@ -5,7 +5,7 @@
 
 #include "Conversions.h"
 #include "TestFiles.h"
-#include "WorkFileDocument.h"
+#include "WorkFileRoad.h"
 #include "text/Lines.h"
 #include "formats/landxml/StandardDocument.h"
 #include "formats/netcad/WorkFile.h"
@@ -114,9 +114,9 @@ void checkElement(const WrittenElement& w) {
 }
 
 std::string standardDocumentOf(const std::string& workFile) {
-    const WorkFileAlignment read = test::readWorkFile(workFile);
+    const Alignment alignment = *test::alignmentOfWorkFile(workFile);
     DocumentContent content;
-    content.alignment = &read.alignment;
+    content.alignment = &alignment;
     StringSink sink;
     writeStandardDocument(content, {"2026-12-14", "10:00:00"}, sink);
     return sink.text();
@@ -127,7 +127,7 @@ TEST(StandardGeometry, EveryElementAgreesWithItsOwnNumbers) {
     {
         test::TemporaryFolder temp;
         documents.emplace_back("example road",
-                               test::convertReports(test::exampleReports(), temp, {}, DocumentLayout::Standard).document);
+                               test::convertReports(test::exampleReports(), temp, {}, "standard").document);
     }
     for (const char* name : {"straight_east.gec", "curve_left.gec", "curve_right.gec", "spirals_left.gec",
                              "spirals_right.gec"})

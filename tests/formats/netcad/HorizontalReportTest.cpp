@@ -1,4 +1,7 @@
 #include "formats/netcad/HorizontalReport.h"
+#include "formats/netcad/ReportKind.h"
+#include "formats/netcad/WorkFile.h"
+#include "text/TextFields.h"
 #include "platform/Error.h"
 
 #include <gmock/gmock.h>
@@ -52,14 +55,42 @@ std::string line(const std::string& code, const std::string& station, const std:
 
 const char* const kHeader = "// Horizontal  //";
 
-Lines sectionText(const Lines& report) { return horizontalSection(report).text; }
+// The rows as the work file writes them, between the section's header and braces; nothing when there
+// are no rows and the report is no element table.
+Lines sectionOf(const std::vector<ElementRow>& rows, bool elementTable = true) {
+    if (!elementTable)
+        return {};
+    Lines lines{kHeader, "{"};
+    for (const ElementRow& r : rows)
+        lines.push_back(r.clothoidA.empty() ? elementLine(r.pointCode, r.station, r.y, r.x, r.parameter)
+                                            : spiralLine(r.pointCode, r.station, r.y, r.x, r.parameter, r.clothoidA));
+    lines.push_back("}");
+    return lines;
+}
 
-// Work lines without report lines, as the spiral pass gets them.
-WorkLines workLines(const Lines& lines) {
-    WorkLines work;
-    for (const auto& line : lines)
-        work.add(line);
-    return work;
+// The rows of a report before the spiral pass, as work-file lines.
+Lines rowLines(const Lines& report) { return sectionOf(elementRows(report), isElementTable(report)); }
+
+// The rows of a report after the spiral pass, as work-file lines.
+Lines sectionText(const Lines& report) {
+    std::vector<ElementRow> rows = elementRows(report);
+    completeSpiralRows(rows);
+    return sectionOf(rows, isElementTable(report));
+}
+
+// Rows typed as work-file element lines, as the spiral pass gets them.
+std::vector<ElementRow> rowsOf(const Lines& elementLines) {
+    std::vector<ElementRow> rows;
+    for (std::string rest : elementLines) {
+        ElementRow row;
+        row.pointCode = nextField(rest);
+        row.station = nextField(rest);
+        row.y = nextField(rest);
+        row.x = nextField(rest);
+        row.parameter = nextField(rest);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 TEST(HorizontalReport, OneStraightFromStartToEnd) {
@@ -157,10 +188,8 @@ TEST(HorizontalReport, ParameterPrefixesGoInAnyLetterCase) {
                            {"r=", " r= 60.000 "}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        WorkLines work;
-        appendElementSection(
-            report({kSeparator, row({kSpiral, "TS", " 0+100.000 ", " 1.0 ", " 2.0 ", c.cell})}), work);
-        EXPECT_THAT(work.text, ElementsAre(kHeader, "{", line("TS", "0+100.000", "1.0", "2.0", "60.000"), "}"));
+        EXPECT_THAT(rowLines(report({kSeparator, row({kSpiral, "TS", " 0+100.000 ", " 1.0 ", " 2.0 ", c.cell})})),
+                    ElementsAre(kHeader, "{", line("TS", "0+100.000", "1.0", "2.0", "60.000"), "}"));
     }
 }
 
@@ -175,10 +204,8 @@ TEST(HorizontalReport, EndRowTurnsPsInAnyLetterCaseIntoPe) {
 
 TEST(HorizontalReport, EndRowAfterARowSeparatorIsReadAsAnElementRow) {
     const Lines lines = report({kSeparator, endRow("0+500.000", "1000.000", "2500.000")});
-    WorkLines work;
-    appendElementSection(lines, work);
     // Kind "PS", point code "0500.000", station from the Y cell.
-    EXPECT_THAT(work.text,
+    EXPECT_THAT(rowLines(lines),
                 ElementsAre(kHeader, "{",
                             "  0500.000" + pad("1+000.000") + pad("2500.000") + pad("") + pad(""), "}"));
     // The spiral pass then reads its empty X as a number.
@@ -223,7 +250,7 @@ TEST(HorizontalReport, OnlyAThirdLineWithElemanMakesASection) {
     }
 }
 
-TEST(HorizontalReport, FailingRowKeepsTheLinesBeforeIt) {
+TEST(HorizontalReport, AFailingRowStopsTheReadingWithItsMessage) {
     struct Case {
         const char* name;
         Lines body;
@@ -253,10 +280,7 @@ TEST(HorizontalReport, FailingRowKeepsTheLinesBeforeIt) {
         SCOPED_TRACE(c.name);
         Lines body{kSeparator, straight};
         body.insert(body.end(), c.body.begin(), c.body.end());
-        WorkLines work;
-        EXPECT_THAT([&] { appendElementSection(report(body), work); },
-                    ThrowsMessage<ConversionError>(StrEq(c.message)));
-        EXPECT_THAT(work.text, ElementsAre(kHeader, "{", line("TF", "0+000.000", "1000", "2000", "0.000")));
+        EXPECT_THAT([&] { elementRows(report(body)); }, ThrowsMessage<ConversionError>(StrEq(c.message)));
     }
 }
 
@@ -300,11 +324,11 @@ TEST(SpiralPass, SpiralLinesTakeTheClothoidParameterOfTheAdjacentArc) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        WorkLines work = workLines(section(c.elements));
-        completeSpiralLines(work);
+        std::vector<ElementRow> rows = rowsOf(c.elements);
+        completeSpiralRows(rows);
         Lines expected = section(c.elements);
         expected[2 + c.spiral] += pad(c.a) + " ORTA";
-        EXPECT_EQ(work.text, expected);
+        EXPECT_EQ(sectionOf(rows), expected);
     }
 }
 
@@ -313,9 +337,9 @@ TEST(SpiralPass, OtherLinesStayAsTheyAre) {
         line("TF", "0+000.000", "1", "2", "0.000"), line("TC", "0+100.000", "3", "4", "-350.000"),
         line("ts", "0+200.000", "5", "6", "60.000"), line("CT", "0+300.000", "7", "8", "0.000"),
         line("PE", "0+400.000", "9", "10", "0.000")};
-    WorkLines work = workLines(section(elements));
-    completeSpiralLines(work);
-    EXPECT_EQ(work.text, section(elements));
+    std::vector<ElementRow> rows = rowsOf(elements);
+    completeSpiralRows(rows);
+    EXPECT_EQ(sectionOf(rows), section(elements));
 }
 
 TEST(SpiralPass, StopsOnANeighbourWithoutASingleNumberAfterFourFields) {
@@ -341,15 +365,15 @@ TEST(SpiralPass, StopsOnANeighbourWithoutASingleNumberAfterFourFields) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        WorkLines work = workLines(section(c.elements));
-        EXPECT_THAT([&] { completeSpiralLines(work); }, ThrowsMessage<ConversionError>(StrEq(c.message)));
+        std::vector<ElementRow> rows = rowsOf(c.elements);
+        EXPECT_THAT([&] { completeSpiralRows(rows); }, ThrowsMessage<ConversionError>(StrEq(c.message)));
     }
 }
 
 TEST(SpiralPass, NegativeSpiralLengthIsAnInvalidOperation) {
-    WorkLines work = workLines(
-        section({line("TS", "0+000.000", "1", "2", "-60.000"), line("SC", "0+060.000", "3", "4", "350.000")}));
-    EXPECT_THAT([&] { completeSpiralLines(work); },
+    std::vector<ElementRow> rows =
+        rowsOf({line("TS", "0+000.000", "1", "2", "-60.000"), line("SC", "0+060.000", "3", "4", "350.000")});
+    EXPECT_THAT([&] { completeSpiralRows(rows); },
                 ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
 }
 

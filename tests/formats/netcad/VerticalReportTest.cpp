@@ -1,4 +1,5 @@
 #include "formats/netcad/VerticalReport.h"
+#include "formats/netcad/WorkFile.h"
 #include "platform/Error.h"
 
 #include <gmock/gmock.h>
@@ -27,7 +28,18 @@ std::string row(const std::string& name, const std::string& station, const std::
     return kBar + " " + name + " " + kBar + " " + station + " " + kBar + " " + elevation + " " + kBar + " " +
            grade + " " + kBar;
 }
-Lines sectionText(const Lines& report) { return verticalSection(report).text; }
+// The report's rows as the work file writes its vertical section.
+Lines sectionText(const Lines& report) {
+    Lines lines{"// Vertical //", "{"};
+    for (const ProfilePoint& p : profileRows(report).points) {
+        const char* marker = p.kind == ProfilePointKind::CurveStart ? kCurveEntryMarker
+                             : p.kind == ProfilePointKind::CurveEnd ? kCurveExitMarker
+                                                                    : kProfilePointMarker;
+        lines.push_back(verticalLine(p.stationLabel, p.elevation.text, p.curveLength.text, p.curveValue.text, marker));
+    }
+    lines.push_back("}");
+    return lines;
+}
 
 std::string values(const std::string& text) { return kBar + "          " + kBar + " " + text + " " + kBar; }
 
@@ -226,6 +238,34 @@ TEST(VerticalReport, FieldsThatAreNoNumbersStopTheReader) {
             },
             ThrowsMessage<ConversionError>(StrEq(c.message)));
     }
+}
+
+// The values the GSI records take must be numbers: the first and last point, each curve's entry and
+// exit, and the value on the point after an entry.
+TEST(VerticalReport, ValuesTheGsiRecordsTakeMustBeNumbers) {
+    const Lines good = oneCurve(values("L= 100.000  K= 25.000"), "2.500", "-1.500");
+    EXPECT_EQ(readVerticalReport(good).points.size(), 5u);
+    struct Case {
+        const char* name;
+        std::size_t row;
+        std::string text;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"start elevation", 2, row("P.B", "0+000.000", "1OO.000", "2.500"), "'1OO.000' is not a valid floating point value"},
+        {"entry elevation", 3, row(kEntry, "0+150.000", "1O3.750", "2.500"), "'1O3.750' is not a valid floating point value"},
+        {"exit elevation", 6, row(kExit, "0+250.000", "1O4.250", "-1.500"), "'1O4.250' is not a valid floating point value"},
+        {"end elevation", 7, row("P.S", "0+500.000", "1OO.500", "-1.500"), "'1OO.500' is not a valid floating point value"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Lines report = good;
+        report[c.row] = c.text;
+        EXPECT_THAT([&] { readVerticalReport(report); }, ThrowsMessage<ConversionError>(StrEq(c.message)));
+    }
+    const Lines entryLast{row(kEntry, "0+150.000", "103.750", "2.500")};
+    EXPECT_THAT([&] { readVerticalReport(entryLast); },
+                ThrowsMessage<ConversionError>(StrEq("'' is not a valid floating point value")));
 }
 
 } // namespace

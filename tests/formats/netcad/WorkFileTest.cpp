@@ -1,12 +1,16 @@
+#include "formats/netcad/NetcadDrivers.h"
 #include "formats/netcad/WorkFile.h"
 #include "text/TextFields.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace velkor {
 namespace {
+
+using ::testing::ElementsAre;
 
 TEST(WorkFile, ElementLineIsSixtyFourCharactersWithATwoLetterCode) {
     const std::string line = elementLine("TF", "0+000.000", "1000.000", "2000.000", "0.000");
@@ -80,6 +84,25 @@ TEST(WorkFile, LongVerticalFieldsStaySplittable) {
     EXPECT_EQ(line, "0+200.000 1234567890.12345        100.000      -2500.000 MENE");
     for (const char* field : {"0+200.000", "1234567890.12345", "100.000", "-2500.000", "MENE"})
         EXPECT_EQ(nextField(line), field);
+}
+
+TEST(WorkFile, SavedCopyIsCleaned) {
+    EXPECT_THAT(cleanedWorkFile({"// Horizontal  //", "{",
+                                 "  TS      0+100.000       1000.000       1100.000        100.000        223.607 ORTA",
+                                 "0+000.000        100.000          0.000          0.000 MENE",
+                                 "0+150.000        107.500          0.000          0.000 G\xDDR\xDD\xDE",
+                                 "0+250.000        109.500          0.000          0.000 \xC7IKI\xDE",
+                                 "ORTA and MENE: the later test cuts to forty characters, not 64",
+                                 "G\xDDR\xDD wins over ORTA", "}"}),
+                ElementsAre("// Horizontal  //", "{",
+                            "  TS      0+100.000       1000.000       1100.000        100.000",
+                            "0+000.000        100.000          0.000 ", "ORTA and MENE: the later test cuts to fo",
+                            "}"));
+}
+
+TEST(WorkFile, CopyNeverReplacesTheDocumentWithTheWorkFileCopy) {
+    EXPECT_EQ(workFileCopyName("/yol/proje.txt"), "/yol/proje.txt.gec");
+    EXPECT_EQ(workFileCopyName("/yol.xml/proje.XML"), "/yol.xml/proje.gec");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "formats/landxml/DocumentPlaces.h"
+#include "pipeline/DocumentPlaces.h"
 
 #include <array>
 

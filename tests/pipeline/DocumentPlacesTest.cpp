@@ -1,7 +1,7 @@
 // The places of the example road's elements and profile points in its document.
 
 #include "Conversions.h"
-#include "formats/landxml/DocumentPlaces.h"
+#include "pipeline/DocumentPlaces.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST(DocumentPlaces, FindEachElementAndProfilePointOfTheExampleRoad) {
     }
     EXPECT_EQ(text(elementRange(document, 7)), "none");
 
-    const Profile& profile = *converted.result.alignment.profile;
+    const Profile& profile = *converted.road.alignments.front().profile;
     // PB, curve start, PVI with curve, curve end, ..., PS: a curve's ends give their curve's line.
     const std::pair<std::size_t, const char*> points[] = {
         {0, "<PVI>0000.000 812.500</PVI>"},

@@ -121,6 +121,22 @@ ReportDialog::ReportDialog(const Registry& registry, FileChooser& files, Message
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons, line, 0, 1, 3);
 
+    // Tab goes down the rows, each field before its button, then Tamam and İptal.
+    QWidget* previous = nullptr;
+    const auto next = [&previous](QWidget* widget) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    };
+    for (const FileRow& row : m_rows) {
+        if (row.box)
+            next(row.box);
+        next(row.field);
+        next(row.pick);
+    }
+    next(m_ok);
+    next(m_cancel);
+
     connect(m_rows[0].pick, &QToolButton::clicked, this, [this] { chooseReport("YATAY CKS"); });
     connect(m_rows[1].pick, &QToolButton::clicked, this, [this] { chooseReport("DÜŞEY CKS"); });
     for (std::size_t i = 0; i < m_rows.size(); ++i) {

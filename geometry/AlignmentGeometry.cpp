@@ -9,7 +9,6 @@ namespace velkor {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 
 double signedCurvature(double radius, bool clockwise) {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr double kGonPerRadian = 63.66197723675813;    // 200 / pi
 constexpr double kDegreesPerRadian = 57.29577951308232; // 180 / pi
-constexpr double kPi = 3.14159265358979323846;
 
 // Division that fails as the floating-point unit does when exceptions are unmasked.
 double divide(double a, double b) {

@@ -4,6 +4,8 @@
 
 namespace velkor {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 // Grid bearing from point 1 to point 2 in gon, clockwise from north, in [0, 400).
 double bearing(double y1, double x1, double y2, double x2);
 

@@ -11,7 +11,6 @@ namespace velkor {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerDegree = kPi / 180;
 constexpr double kMilligonPerDegree = 400000.0 / 360.0;
 

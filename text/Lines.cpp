@@ -37,25 +37,19 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string replaceAll(const std::string& text, const std::string& from, const std::string& to,
-                       bool ignoreCase) {
+std::string replaceFolded(const std::string& text, const std::string& from, const std::string& to, char (*fold)(char)) {
     if (from.empty())
         return text;
-    std::string result;
-    result.reserve(text.size());
     const auto matchesAt = [&](std::size_t i) {
-        if (i + from.size() > text.size())
-            return false;
-        for (std::size_t k = 0; k < from.size(); ++k) {
-            const char a = text[i + k];
-            const char b = from[k];
-            if (ignoreCase ? foldAscii(a) != foldAscii(b) : a != b)
+        for (std::size_t k = 0; k < from.size(); ++k)
+            if (fold(text[i + k]) != fold(from[k]))
                 return false;
-        }
         return true;
     };
+    std::string result;
+    result.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (matchesAt(i)) {
+        if (i + from.size() <= text.size() && matchesAt(i)) {
             result += to;
             i += from.size();
         } else {
@@ -63,6 +57,10 @@ std::string replaceAll(const std::string& text, const std::string& from, const s
         }
     }
     return result;
+}
+
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to, bool ignoreCase) {
+    return replaceFolded(text, from, to, ignoreCase ? foldAscii : [](char c) { return c; });
 }
 
 } // namespace velkor

@@ -1,6 +1,7 @@
 #include "text/ReportText.h"
 
 #include "text/Encoding.h"
+#include "text/Lines.h"
 
 namespace velkor {
 
@@ -18,27 +19,7 @@ char foldLetter(char c) {
 } // namespace
 
 std::string replaceIgnoringCase(const std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty())
-        return text;
-    const auto matchesAt = [&](std::size_t i) {
-        for (std::size_t k = 0; k < from.size(); ++k) {
-            if (foldLetter(text[i + k]) != foldLetter(from[k]))
-                return false;
-        }
-        return true;
-    };
-    std::string result;
-    result.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (i + from.size() <= text.size() && matchesAt(i)) {
-            result += to;
-            i += from.size();
-        } else {
-            result += text[i++];
-        }
-    }
-    return result;
+    return replaceFolded(text, from, to, foldLetter);
 }
 
 std::string replaceByte(const std::string& text, char from, char to) {

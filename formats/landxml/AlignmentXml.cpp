@@ -2,16 +2,11 @@
 
 #include "text/Numbers.h"
 #include "text/Xml.h"
+#include "formats/landxml/XmlLines.h"
 
 namespace velkor {
 
 namespace {
-
-void line(std::string& xml, int tabs, const std::string& text) {
-    xml.append(static_cast<std::size_t>(tabs), '\t');
-    xml += text;
-    xml += "\r\n";
-}
 
 // Points in LandXML are northing first: "N E".
 std::string pointText(const AxisPoint& point) { return xmlEscape(point.x.text) + " " + xmlEscape(point.y.text); }

@@ -12,16 +12,11 @@
 #include <cmath>
 #include <future>
 #include <unordered_set>
+#include "formats/landxml/XmlLines.h"
 
 namespace velkor {
 
 namespace {
-
-void line(std::string& text, int tabs, std::string_view content) {
-    text.append(static_cast<std::size_t>(tabs), '\t');
-    text += content;
-    text += "\r\n";
-}
 
 template <typename Items, typename Text> std::string joined(const Items& items, const char* separator, Text&& text) {
     std::string result;

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <numbers>
 #include <set>
+#include "formats/landxml/XmlLines.h"
 
 namespace velkor {
 
@@ -25,12 +26,6 @@ namespace {
 // Lengths and coordinates to the micrometre, angles to the nano-degree (under 0.02 mm at 1 km).
 constexpr int kLinearDecimals = 6;
 constexpr int kAngleDecimals = 9;
-
-void line(std::string& xml, int tabs, const std::string& text) {
-    xml.append(static_cast<std::size_t>(tabs), '\t');
-    xml += text;
-    xml += "\r\n";
-}
 
 std::string linear(double value) { return formatFixed(value, kLinearDecimals); }
 std::string angle(double value) { return formatFixed(value, kAngleDecimals); }

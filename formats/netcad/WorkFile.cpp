@@ -1,5 +1,6 @@
 #include "formats/netcad/WorkFile.h"
 
+#include "text/ReportText.h"
 #include "text/TextFields.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@ namespace {
 std::string column(const std::string& text) {
     return text.size() >= kColumnWidth ? " " + text : padLeft(text, kColumnWidth);
 }
-
-bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
 
 } // namespace
 

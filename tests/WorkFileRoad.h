@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestFiles.h"
+#include "WorkFileRows.h"
 #include "formats/gsi/Gsi.h"
 #include "formats/landxml/ExactDocument.h"
 #include "formats/netcad/HorizontalReport.h"
@@ -30,18 +31,7 @@ inline std::optional<Alignment> alignmentOfWorkFile(const std::string& workFile)
         } else if (line.find('{') != std::string::npos) {
             section.clear();
         } else if (line.find('}') != std::string::npos && horizontal) {
-            std::vector<ElementRow> rows;
-            for (std::string rest : section) {
-                ElementRow row;
-                row.pointCode = nextField(rest);
-                row.station = nextField(rest);
-                row.y = nextField(rest);
-                row.x = nextField(rest);
-                row.parameter = nextField(rest);
-                row.clothoidA = nextField(rest);
-                rows.push_back(row);
-            }
-            alignment = alignmentOfRows(rows);
+            alignment = alignmentOfRows(rowsOfWorkLines(section));
         } else if (line.find('}') != std::string::npos && alignment) {
             Profile profile;
             for (std::string rest : section) {

@@ -1,4 +1,5 @@
 #include "formats/netcad/HorizontalReport.h"
+#include "WorkFileRows.h"
 #include "formats/netcad/ReportKind.h"
 #include "formats/netcad/WorkFile.h"
 #include "text/TextFields.h"
@@ -76,21 +77,6 @@ Lines sectionText(const Lines& report) {
     std::vector<ElementRow> rows = elementRows(report);
     completeSpiralRows(rows);
     return sectionOf(rows, isElementTable(report));
-}
-
-// Rows typed as work-file element lines, as the spiral pass gets them.
-std::vector<ElementRow> rowsOf(const Lines& elementLines) {
-    std::vector<ElementRow> rows;
-    for (std::string rest : elementLines) {
-        ElementRow row;
-        row.pointCode = nextField(rest);
-        row.station = nextField(rest);
-        row.y = nextField(rest);
-        row.x = nextField(rest);
-        row.parameter = nextField(rest);
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 TEST(HorizontalReport, OneStraightFromStartToEnd) {
@@ -324,7 +310,7 @@ TEST(SpiralPass, SpiralLinesTakeTheClothoidParameterOfTheAdjacentArc) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        std::vector<ElementRow> rows = rowsOf(c.elements);
+        std::vector<ElementRow> rows = test::rowsOfWorkLines(c.elements);
         completeSpiralRows(rows);
         Lines expected = section(c.elements);
         expected[2 + c.spiral] += pad(c.a) + " ORTA";
@@ -337,7 +323,7 @@ TEST(SpiralPass, OtherLinesStayAsTheyAre) {
         line("TF", "0+000.000", "1", "2", "0.000"), line("TC", "0+100.000", "3", "4", "-350.000"),
         line("ts", "0+200.000", "5", "6", "60.000"), line("CT", "0+300.000", "7", "8", "0.000"),
         line("PE", "0+400.000", "9", "10", "0.000")};
-    std::vector<ElementRow> rows = rowsOf(elements);
+    std::vector<ElementRow> rows = test::rowsOfWorkLines(elements);
     completeSpiralRows(rows);
     EXPECT_EQ(sectionOf(rows), section(elements));
 }
@@ -365,14 +351,14 @@ TEST(SpiralPass, StopsOnANeighbourWithoutASingleNumberAfterFourFields) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        std::vector<ElementRow> rows = rowsOf(c.elements);
+        std::vector<ElementRow> rows = test::rowsOfWorkLines(c.elements);
         EXPECT_THAT([&] { completeSpiralRows(rows); }, ThrowsMessage<ConversionError>(StrEq(c.message)));
     }
 }
 
 TEST(SpiralPass, NegativeSpiralLengthIsAnInvalidOperation) {
     std::vector<ElementRow> rows =
-        rowsOf({line("TS", "0+000.000", "1", "2", "-60.000"), line("SC", "0+060.000", "3", "4", "350.000")});
+        test::rowsOfWorkLines({line("TS", "0+000.000", "1", "2", "-60.000"), line("SC", "0+060.000", "3", "4", "350.000")});
     EXPECT_THAT([&] { completeSpiralRows(rows); },
                 ThrowsMessage<FloatingPointError>(StrEq(kInvalidOperation)));
 }

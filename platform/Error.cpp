@@ -1,6 +1,7 @@
 #include "platform/Error.h"
 
-#include <cstring>
+#include <cerrno>
+#include <utility>
 
 #include <string_view>
 
@@ -40,14 +41,41 @@ std::string placeText(const Error& error) {
 }
 
 std::string systemErrorText(int error) {
-    char buffer[256] = {};
-#ifdef _WIN32
-    ::strerror_s(buffer, sizeof buffer, error);
-    return buffer;
-#else
-    // The GNU strerror_r returns the text, which may or may not be in the buffer.
-    return ::strerror_r(error, buffer, sizeof buffer);
+    // The system's own texts are English under most locales; the user reads Turkish.
+    static const std::pair<int, const char*> kTexts[] = {
+        {ENOENT, "böyle bir dosya ya da klasör yok"},
+        {EACCES, "izin yok"},
+        {EPERM, "işleme izin verilmiyor"},
+        {ENOSPC, "diskte yer kalmadı"},
+        {EFBIG, "dosya izin verilen boyutu aşıyor"},
+        {EROFS, "dosya sistemi yalnız okunabilir"},
+        {EEXIST, "dosya zaten var"},
+        {EISDIR, "bu bir klasör"},
+        {ENOTDIR, "yolun bir parçası klasör değil"},
+        {EMFILE, "açık dosya sayısı sınırda"},
+        {ENFILE, "sistemde açık dosya sayısı sınırda"},
+        {EIO, "giriş/çıkış hatası"},
+        {ENAMETOOLONG, "dosya adı çok uzun"},
+        {ELOOP, "çok fazla sembolik bağ"},
+        {EBUSY, "dosya ya da aygıt meşgul"},
+        {ETXTBSY, "dosya kullanımda"},
+        {EXDEV, "dosyalar ayrı dosya sistemlerinde"},
+        {ENOMEM, "bellek yetmedi"},
+        {EINVAL, "geçersiz değer"},
+        {ENXIO, "aygıt ya da adres yok"},
+        {EAGAIN, "kaynak geçici olarak kullanılamıyor"},
+        {EINTR, "işlem bir sinyalle kesildi"},
+        {EPIPE, "boru kapandı"},
+        {ENOTEMPTY, "klasör boş değil"},
+        {ENODEV, "aygıt yok"},
+#ifdef EDQUOT
+        {EDQUOT, "disk kotası doldu"},
 #endif
+    };
+    for (const auto& [number, text] : kTexts)
+        if (number == error)
+            return text;
+    return "sistem hatası " + std::to_string(error);
 }
 
 } // namespace velkor

@@ -2,24 +2,122 @@
 
 #include "platform/Error.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <map>
+#include <mutex>
 
-#ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
 namespace velkor {
 
+namespace {
+
+Error errorIn(const std::filesystem::path& path, const std::string& message) {
+    Error error(message);
+    error.setFile(path);
+    return error;
+}
+
+enum class InputKind { Missing, Folder, Regular, Pipe, Device };
+
+InputKind inputKind(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status))
+        return InputKind::Missing;
+    if (std::filesystem::is_directory(status))
+        return InputKind::Folder;
+    if (std::filesystem::is_regular_file(status))
+        return InputKind::Regular;
+    if (std::filesystem::is_fifo(status))
+        return InputKind::Pipe;
+    return InputKind::Device;
+}
+
+// Reads at most `limit` + 1 bytes of an open file: one more than allowed tells a file over the limit.
+std::string readUpTo(int fd, std::uint64_t limit, std::uint64_t expected, const std::filesystem::path& path) {
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, limit) + 1));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > limit)
+                break;
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, 2 * static_cast<std::uint64_t>(got) + 65536)));
+        }
+#ifdef _WIN32
+        const long long n = ::_read(fd, bytes.data() + got, static_cast<unsigned>(std::min<std::size_t>(bytes.size() - got, 1u << 30)));
+#else
+        const long long n = ::read(fd, bytes.data() + got, bytes.size() - got);
+#endif
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw errorIn(path, "Dosya okunamadı: " + systemErrorText(errno));
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+std::string tooLarge(std::uint64_t limit) {
+    return "Dosya çok büyük; bu tür bir girdi en çok " + sizeText(limit) + " olabilir.";
+}
+
+// The bytes of every pipe read so far, by path: a pipe can be read only once.
+struct PipedInputs {
+    std::mutex mutex;
+    std::map<std::string, std::string> bytes;
+};
+
+PipedInputs& pipedInputs() {
+    static PipedInputs inputs;
+    return inputs;
+}
+
+// The bytes of a pipe, read at the first call.
+const std::string& pipeBytes(const std::filesystem::path& path) {
+    PipedInputs& inputs = pipedInputs();
+    const std::lock_guard<std::mutex> lock(inputs.mutex);
+    const auto found = inputs.bytes.find(path.string());
+    if (found != inputs.bytes.end())
+        return found->second;
+#ifdef _WIN32
+    const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+    if (fd < 0)
+        throw errorIn(path, "Dosya açılamadı: " + systemErrorText(errno));
+    std::string bytes;
+    try {
+        bytes = readUpTo(fd, kPipedInputLimit, 65536, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    if (bytes.size() > kPipedInputLimit)
+        throw errorIn(path, "Borudan gelen girdi " + sizeText(kPipedInputLimit) +
+                                "'ı aşıyor; onu bir dosyaya kaydedip dosyayı verin.");
+    return inputs.bytes.emplace(path.string(), std::move(bytes)).first->second;
+}
+
+} // namespace
+
 void writeFreshFile(const std::filesystem::path& path, std::string_view bytes) {
     const auto fail = [&](int error) {
-        Error e("Cannot create file \"" + path.string() + "\". " + systemErrorText(error));
-        e.setFile(path);
-        return e;
+        return errorIn(path, "Dosya oluşturulamadı \"" + path.string() + "\": " + systemErrorText(error));
     };
 #ifdef _WIN32
     std::error_code ignored;
@@ -56,29 +154,76 @@ void writeFreshFile(const std::filesystem::path& path, std::string_view bytes) {
 #endif
 }
 
-std::string readInputFile(const std::filesystem::path& path) {
-    const auto failure = [&](const std::string& message) {
-        Error error(message);
-        error.setFile(path);
-        return error;
-    };
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status))
-        throw failure("Dosya bulunamadı.");
-    if (std::filesystem::is_directory(status))
-        throw failure("Bu bir klasör; bir dosya seçilmeli.");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw failure(std::string("Dosya açılamadı: ") + systemErrorText(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        throw failure(std::string("Dosya okunamadı: ") + systemErrorText(errno));
-    std::string bytes = std::move(buffer).str();
+std::string readInputFile(const std::filesystem::path& path, std::uint64_t limit) {
+    std::string bytes;
+    switch (inputKind(path)) {
+    case InputKind::Missing:
+        throw errorIn(path, "Dosya bulunamadı.");
+    case InputKind::Folder:
+        throw errorIn(path, "Bu bir klasör; bir dosya seçilmeli.");
+    case InputKind::Device:
+        throw errorIn(path, "Bu bir aygıt, dosya değil; bir dosya seçilmeli.");
+    case InputKind::Pipe:
+        bytes = pipeBytes(path);
+        if (bytes.size() > limit)
+            throw errorIn(path, tooLarge(limit));
+        break;
+    case InputKind::Regular: {
+#ifdef _WIN32
+        const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+        if (fd < 0)
+            throw errorIn(path, "Dosya açılamadı: " + systemErrorText(errno));
+        struct stat status {};
+        try {
+            if (::fstat(fd, &status) != 0)
+                throw errorIn(path, "Dosya okunamadı: " + systemErrorText(errno));
+            if (static_cast<std::uint64_t>(status.st_size) > limit)
+                throw errorIn(path, tooLarge(limit));
+            bytes = readUpTo(fd, limit, static_cast<std::uint64_t>(status.st_size), path);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+        if (bytes.size() > limit) // it grew while it was read
+            throw errorIn(path, tooLarge(limit));
+        break;
+    }
+    }
     if (bytes.empty())
-        throw failure("Dosya boş.");
+        throw errorIn(path, "Dosya boş.");
     return bytes;
+}
+
+std::string inputHead(const std::filesystem::path& path, std::size_t count) {
+    try {
+        switch (inputKind(path)) {
+        case InputKind::Pipe:
+            return pipeBytes(path).substr(0, count);
+        case InputKind::Regular: {
+            std::ifstream in(path, std::ios::binary);
+            std::string bytes(count, '\0');
+            in.read(bytes.data(), static_cast<std::streamsize>(count));
+            bytes.resize(static_cast<std::size_t>(in.gcount()));
+            return bytes;
+        }
+        default:
+            return {};
+        }
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+bool isPipedInput(const std::filesystem::path& path) { return inputKind(path) == InputKind::Pipe; }
+
+std::string sizeText(std::uint64_t bytes) {
+    if (bytes >= (1ull << 30) && bytes % (1ull << 30) == 0)
+        return std::to_string(bytes >> 30) + " GB";
+    return std::to_string((bytes + (1ull << 19)) >> 20) + " MB";
 }
 
 void removeQuietly(const std::filesystem::path& path) {

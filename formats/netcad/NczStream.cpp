@@ -186,7 +186,10 @@ public:
 
 private:
     Error openError(int error) const {
-        Error e("Cannot open file \"" + m_path.string() + "\". " + systemErrorText(error));
+        Error e(error == ENOENT   ? "Dosya bulunamadı."
+                : error == EISDIR ? "Bu bir klasör; bir dosya seçilmeli."
+                : error == EINVAL ? "Bu bir dosya değil (aygıt ya da boru); çizim bir dosya olarak verilmeli."
+                                  : "Çizim açılamadı: " + systemErrorText(error));
         e.setFile(m_path);
         return e;
     }

@@ -26,7 +26,7 @@ ReportKind reportKind(const std::vector<std::string>& reportLines) {
 }
 
 ReportKind classifyReport(const std::filesystem::path& path) {
-    const std::vector<std::string> lines = splitLines(inFile(path, [&] { return inputText(readInputFile(path)); }));
+    const std::vector<std::string> lines = splitLines(inFile(path, [&] { return inputText(readInputFile(path, kReportLimit)); }));
     if (lines.size() < 3) {
         Error error("NetCAD raporu en az üç satırdır; bu dosyada " + std::to_string(lines.size()) + " satır var.");
         error.setFile(path);

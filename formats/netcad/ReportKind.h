@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 namespace velkor {
 
 enum class ReportKind { Horizontal, Vertical, Neither };
+
+// The largest report read: a report of a thousand kilometres of road holds a few megabytes.
+inline constexpr std::uint64_t kReportLimit = 64ull << 20;
 
 // Message for a file that is neither report.
 inline constexpr const char* kOnlyReportsAccepted = "Sadece Eleman Tablosu ve Düşey tanım kabul edilir.";

@@ -209,7 +209,7 @@ TEST_F(ReadReports, AMissingReportStopsWithItsName) {
 
 TEST_F(ReadReports, UnwritableWorkFilesAreReported) {
     fs::create_directories(m_folder.workFile()); // a folder where the work file should go
-    EXPECT_THAT([&] { read({kFixtures / "straight_only.cks"}); }, ThrowsMessage<Error>(HasSubstr("Cannot create file")));
+    EXPECT_THAT([&] { read({kFixtures / "straight_only.cks"}); }, ThrowsMessage<Error>(HasSubstr("Dosya oluşturulamadı")));
     // The row's own error comes first.
     EXPECT_THAT([&] { read({kFixtures / "bad_station_third_row.cks"}); },
                 ThrowsMessage<ConversionError>(StrEq("'01O0.000' is not a valid floating point value")));

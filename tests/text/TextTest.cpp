@@ -10,6 +10,11 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace velkor;
 
 TEST(Encoding, TurkishLettersSurviveEveryConversion) {
@@ -65,22 +70,47 @@ TEST(SplitLines, AcceptsEveryLineEnd) {
 TEST(InputFile, NamesWhatIsWrongWithTheFile) {
     test::TemporaryFolder folder;
     test::writeBytes(folder / "empty.cks", "");
+    test::writeBytes(folder / "large.cks", std::string((1u << 20) + 1, 'x'));
+    const bool device = ::mknod((folder / "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
     struct Case { const char* name; std::filesystem::path path; const char* message; };
     const Case kCases[] = {
         {"missing", folder / "none.cks", "Dosya bulunamadı."},
         {"folder", folder.path(), "Bu bir klasör; bir dosya seçilmeli."},
         {"empty", folder / "empty.cks", "Dosya boş."},
+        {"over the limit, before it is read", folder / "large.cks",
+         "Dosya çok büyük; bu tür bir girdi en çok 1 MB olabilir."},
+        {"a device, never read", device ? folder / "zero" : folder.path(),
+         device ? "Bu bir aygıt, dosya değil; bir dosya seçilmeli." : "Bu bir klasör; bir dosya seçilmeli."},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         try {
-            readInputFile(c.path);
+            readInputFile(c.path, 1u << 20);
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
             EXPECT_STREQ(error.what(), c.message);
             EXPECT_EQ(error.file(), c.path);
         }
     }
+}
+
+// A pipe can be read once: what recognises it and what reads it get the same bytes.
+TEST(InputFile, APipeIsReadOnce) {
+    test::TemporaryFolder folder;
+    const std::filesystem::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        std::ofstream(pipe, std::ios::binary) << "first\r\nsecond\r\n";
+        _exit(0);
+    }
+    EXPECT_EQ(inputHead(pipe, 5), "first");
+    EXPECT_EQ(readInputFile(pipe, 100), "first\r\nsecond\r\n");
+    EXPECT_EQ(readInputFile(pipe, 100), "first\r\nsecond\r\n");
+    EXPECT_THAT([&] { readInputFile(pipe, 10); }, ::testing::ThrowsMessage<Error>(::testing::HasSubstr("çok büyük")));
+    int status = 0;
+    waitpid(writer, &status, 0);
 }
 
 TEST(InputText, ReadsUtf8AsWindows1254AndRefusesWhatItCannotHold) {
@@ -109,7 +139,7 @@ TEST(FreshFile, NeverWritesThroughAPlantedLink) {
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "tmp.kse"));
     EXPECT_EQ(test::fileBytes(folder / "tmp.kse"), "new\r\n");
     EXPECT_THAT([] { writeFreshFile("/nonexistent/velkor/x", "x"); },
-                ::testing::ThrowsMessage<Error>(::testing::StartsWith("Cannot create file")));
+                ::testing::ThrowsMessage<Error>(::testing::StartsWith("Dosya oluşturulamadı")));
 }
 
 TEST(ReplaceAll, ReplacesEveryOccurrence) {

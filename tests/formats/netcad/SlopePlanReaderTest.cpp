@@ -160,7 +160,7 @@ TEST(ReadSlopePlan, MissingFileIsAnErrorNamingIt) {
         readFile(kFixtures / "no such drawing.ncz");
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_THAT(error.what(), ::testing::StartsWith("Cannot open file"));
+        EXPECT_STREQ(error.what(), "Dosya bulunamadı.");
         EXPECT_EQ(error.file(), kFixtures / "no such drawing.ncz");
     }
 }

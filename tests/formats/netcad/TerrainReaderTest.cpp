@@ -153,15 +153,17 @@ TEST(ReadTerrainModel, FilesThatCannotBeReadAreErrorsNamingThem) {
     const auto fifo = std::filesystem::temp_directory_path() / ("velkor_terrain_fifo_" + std::to_string(::getpid()) + ".ncz");
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    struct Case { const char* name; std::filesystem::path path; };
-    const Case kCases[] = {{"missing", kFixtures / "no such drawing.ncz"}, {"folder", kFixtures}, {"fifo", fifo}};
+    struct Case { const char* name; std::filesystem::path path; const char* message; };
+    const Case kCases[] = {{"missing", kFixtures / "no such drawing.ncz", "Dosya bulunamadı."},
+                           {"folder", kFixtures, "Bu bir klasör; bir dosya seçilmeli."},
+                           {"fifo", fifo, "Bu bir dosya değil (aygıt ya da boru); çizim bir dosya olarak verilmeli."}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         try {
             readFile(c.path);
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
-            EXPECT_THAT(error.what(), StartsWith("Cannot open file \"" + c.path.string() + "\". "));
+            EXPECT_STREQ(error.what(), c.message);
             EXPECT_EQ(error.file(), c.path);
         }
     }

@@ -8,19 +8,23 @@ char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 3
 
 } // namespace
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& take) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n')
             continue;
-        lines.emplace_back(text, start, i - start);
+        take(text.substr(start, i - start));
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.emplace_back(text, start, text.size() - start);
+        take(text.substr(start));
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

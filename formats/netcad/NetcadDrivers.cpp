@@ -14,7 +14,6 @@
 #include "text/Encoding.h"
 #include "text/Lines.h"
 
-#include <fstream>
 
 namespace velkor {
 
@@ -23,7 +22,7 @@ namespace {
 // The lines of a report, read once; its working copy tmp.cks is written from the same bytes when the
 // request has a work folder.
 std::vector<std::string> reportLines(const std::filesystem::path& file, const Request& request) {
-    std::string bytes = readInputFile(file);
+    std::string bytes = readInputFile(file, kReportLimit);
     if (!request.workFolder.empty()) {
         const WorkFolder folder(request.workFolder);
         folder.write(folder.reportCopy(), bytes);
@@ -33,12 +32,8 @@ std::vector<std::string> reportLines(const std::filesystem::path& file, const Re
 
 // The first lines of a file, enough to tell a report by its third line; none when it cannot be read.
 std::vector<std::string> firstLines(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(4096, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
     try {
-        return splitLines(inputText(std::move(bytes)));
+        return splitLines(inputText(inputHead(file, 4096)));
     } catch (const Error&) {
         return {};
     }
@@ -88,6 +83,10 @@ public:
     }
 };
 
+// The largest cross-section file read: sections every metre of a hundred kilometres, a hundred
+// points each, hold some 400 MB.
+constexpr std::uint64_t kCrossSectionLimit = 1ull << 30;
+
 class CrossSectionsDriver : public InputDriver {
 public:
     std::string_view id() const override { return "netcad-cross-sections"; }
@@ -100,12 +99,12 @@ public:
     }
     void read(const std::filesystem::path& file, const Request& request, Road& road, Feedback&) const override {
         inFile(file, [&] {
-            const std::vector<std::string> lines = splitLines(inputText(readInputFile(file)));
+            const std::string text = inputText(readInputFile(file, kCrossSectionLimit));
             if (!request.workFolder.empty()) {
                 const WorkFolder folder(request.workFolder);
-                folder.write(folder.crossSectionCopy(), joinLines(crossSectionWorkCopy(lines)));
+                folder.write(folder.crossSectionCopy(), crossSectionWorkText(text));
             }
-            road.crossSections = readCrossSections(lines);
+            road.crossSections = readCrossSectionText(text);
         });
     }
 };

@@ -29,7 +29,7 @@ struct CrossSectionTexts {
 
 CrossSectionTexts build(const std::vector<std::string>& lines) {
     const CrossSections sections = readCrossSections(lines);
-    return {crossSectionsXml(sections), joinLines(templateGsi(sections)), joinLines(crossSectionWorkCopy(lines))};
+    return {crossSectionsXml(sections), joinLines(templateGsi(sections)), crossSectionWorkText(joinLines(lines))};
 }
 
 const char* const kOpen = "\t\t\t<CrossSects>\r\n";
@@ -52,7 +52,7 @@ TEST(CrossSections, ABadLineIsNamedAndTheWorkingCopyIsWhole) {
         EXPECT_STREQ(error.what(), "'' is not a valid integer value");
         EXPECT_EQ(error.line(), 3u);
     }
-    EXPECT_EQ(joinLines(crossSectionWorkCopy(lines)),
+    EXPECT_EQ(crossSectionWorkText(joinLines(lines)),
               "1 1 100 EKS\r\n0 -1 2 SO\r\n\r\n0 1 2 SB\r\n    1      1  500000.999 EKS\r\n");
 }
 
@@ -108,6 +108,18 @@ TEST(CrossSections, NumbersAndStationForms) {
         const auto made = build(lines);
         EXPECT_NE(made.xml.find(std::string("<PntList2D>") + c.values + "</PntList2D>"), std::string::npos);
         EXPECT_EQ(made.gsi, std::string(kGsiHeader) + c.record + "\r\n");
+    }
+}
+
+// The station is read where a point needs it, but the fault is the header's: its line and its text
+// as the file has it, before the letter rule turns O into A.
+TEST(CrossSections, AStationThatDoesNotReadIsNamedAtItsHeaderAsWritten) {
+    try {
+        readCrossSections({"2 0 0 X", "1 1 1O0.5 E", "3 x", "0 1 2 P"});
+        ADD_FAILURE() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'1O0.5' is not a valid floating point value");
+        EXPECT_EQ(error.line(), 2u);
     }
 }
 

@@ -5,8 +5,6 @@
 #include "formats/landxml/SavedDocument.h"
 #include "formats/landxml/StandardDocument.h"
 #include "platform/Error.h"
-#include "platform/Files.h"
-#include "text/Encoding.h"
 
 #include <algorithm>
 
@@ -26,25 +24,23 @@ public:
               Feedback& feedback) const override {
         const std::vector<std::string>& names = request.alignmentNames;
         const auto named = [&](const std::string& name) {
-            return names.empty() || std::any_of(names.begin(), names.end(), [&](const std::string& wanted) {
-                       return utf8ToCp1254(wanted) == name;
-                   });
+            return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
         };
-        LandXmlDesign design = inFile(file, [&] { return readLandXml(readInputFile(file), named); });
+        LandXmlDesign design = readLandXmlFile(file, named);
         road.source = RoadSource::LandXmlDesign;
         if (names.empty())
             road.alignments = std::move(design.alignments);
         for (const std::string& name : names) {
-            const std::string wanted = utf8ToCp1254(name);
-            const auto found = std::find_if(design.alignments.begin(), design.alignments.end(),
-                                            [&](const Alignment& a) { return a.name == wanted; });
-            if (found == design.alignments.end()) {
+            const auto found = std::find(design.alignmentNames.begin(), design.alignmentNames.end(), name);
+            if (found == design.alignmentNames.end()) {
                 std::string present;
                 for (const std::string& there : design.names)
-                    present += (present.empty() ? "" : ", ") + cp1254ToUtf8(there);
-                throw Error("Dosyada '" + name + "' adlı eksen yok; olanlar: " + present);
+                    present += (present.empty() ? "" : ", ") + there;
+                Error error("Dosyada '" + name + "' adlı eksen yok; olanlar: " + present);
+                error.setFile(file);
+                throw error;
             }
-            road.alignments.push_back(*found);
+            road.alignments.push_back(design.alignments[static_cast<std::size_t>(found - design.alignmentNames.begin())]);
         }
         for (const std::string& warning : design.warnings)
             feedback.warning(warning);

@@ -3,6 +3,7 @@
 #include "geometry/AlignmentGeometry.h"
 #include "text/Encoding.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "geometry/Geometry.h"
 #include "text/Numbers.h"
 
@@ -13,11 +14,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velkor {
 
@@ -103,33 +107,44 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
-double numberAttribute(const xmlNode* node, const char* name) {
+// An attribute's number; INF only where `infinite` allows it (a spiral's radius).
+double numberAttribute(const xmlNode* node, const char* name, bool infinite = false) {
     const auto value = attribute(node, name);
     if (!value)
         fail(node, std::string("LandXML: ") + reinterpret_cast<const char*>(node->name) + " öğesinde " + name +
                        " özniteliği yok.");
     const auto parsed = number(*value);
-    if (!parsed)
+    if (!parsed || (!infinite && std::isinf(*parsed)))
         fail(node, "LandXML: " + *value + " bir sayı değil (" + name + ").");
     return *parsed;
 }
 
-// The numbers of an element's text ("N E", "station elevation").
-std::vector<double> numbers(const xmlNode* node) {
+// The numbers of an element's text ("N E", "station elevation"), at least `fewest` and at most `most`.
+// Numbers are separated by blanks only: a comma is a decimal comma of a writer in a comma locale,
+// which would split one number into two.
+std::vector<double> numbers(const xmlNode* node, std::size_t fewest, std::size_t most, const std::string& what) {
     std::vector<double> values;
     const std::string content = text(node);
     std::size_t at = 0;
     while (at < content.size()) {
-        const std::size_t start = content.find_first_not_of(" \t\r\n,", at);
+        const std::size_t start = content.find_first_not_of(" \t\r\n", at);
         if (start == std::string::npos)
             break;
-        const std::size_t end = std::min(content.find_first_of(" \t\r\n,", start), content.size());
-        const auto value = number(std::string_view(content).substr(start, end - start));
-        if (!value)
-            fail(node, "LandXML: " + content.substr(start, end - start) + " bir sayı değil.");
+        const std::size_t end = std::min(content.find_first_of(" \t\r\n", start), content.size());
+        const std::string word = content.substr(start, end - start);
+        const auto value = number(word);
+        if (!value || std::isinf(*value))
+            fail(node, "LandXML: " + what + " içindeki '" + word + "' bir sayı değil" +
+                           (word.find(',') != std::string::npos ? " (ondalık ayırıcı nokta olmalı)." : "."));
         values.push_back(*value);
         at = end;
     }
+    if (values.size() < fewest)
+        fail(node, "LandXML: " + what + " içinde en az " + std::to_string(fewest) + " sayı olmalı, " +
+                       std::to_string(values.size()) + " var.");
+    if (values.size() > most)
+        fail(node, "LandXML: " + what + " içinde en çok " + std::to_string(most) + " sayı olabilir, " +
+                       std::to_string(values.size()) + " var.");
     return values;
 }
 
@@ -213,11 +228,10 @@ private:
         if (!node)
             fail(element, std::string("LandXML: ") + reinterpret_cast<const char*>(element->name) + " öğesinde " + name +
                               " noktası yok (istasyon " + stationLabel(m_station) + ").");
-        const std::vector<double> values = numbers(node);
-        if (values.size() < 2)
-            fail(node, std::string("LandXML: ") + name + " noktasının koordinatları yok (istasyon " +
-                           stationLabel(m_station) + ").");
-        return {values[1] * m_scale, values[0] * m_scale}; // LandXML points are "N E"
+        // LandXML points are "N E" or "N E Z".
+        const std::vector<double> values =
+            numbers(node, 2, 3, std::string(name) + " noktası (istasyon " + stationLabel(m_station) + ")");
+        return {values[1] * m_scale, values[0] * m_scale};
     }
 
     HorizontalElement start(ElementKind kind, const xmlNode* node) const {
@@ -291,7 +305,7 @@ private:
                            stationLabel(m_station) + ").");
         e.clockwise = attribute(node, "rot").value_or("cw") != "ccw";
         const auto radius = [&](const char* name) {
-            const double r = numberAttribute(node, name);
+            const double r = numberAttribute(node, name, true);
             return r == 0 || std::isinf(r) ? kInfiniteRadius : std::fabs(r) * m_scale;
         };
         e.radiusStart = radius("radiusStart");
@@ -364,9 +378,9 @@ private:
     };
 
     ProfileEntry profileEntry(const xmlNode* p) const {
-        const std::vector<double> values = numbers(p);
-        if (values.size() < 2)
-            fail(p, "LandXML: boy kesit noktasının istasyonu ve kotu yok.");
+        // "station elevation"
+        const std::vector<double> values =
+            numbers(p, 2, 2, std::string("boy kesit noktası ") + reinterpret_cast<const char*>(p->name));
         ProfileEntry entry;
         entry.station = values[0] * m_scale;
         entry.elevation = values[1] * m_elevationScale;
@@ -522,25 +536,167 @@ private:
 
 } // namespace
 
-bool looksLikeLandXml(const std::string& bytes) {
-    // The root's name within the first few kilobytes, in UTF-8 or UTF-16.
-    const std::string head = bytes.substr(0, 4096);
-    std::string narrow;
-    for (char c : head)
-        if (c != '\0')
-            narrow += c;
-    return narrow.find("<LandXML") != std::string::npos || narrow.find(":LandXML") != std::string::npos;
+namespace {
+
+// Where a document's bytes come from: memory, or a file read as a stream.
+struct XmlSource {
+    std::string_view bytes;
+    std::filesystem::path file; // read from here when not empty
+};
+
+// libxml2's error codes as the user reads them; libxml2's own texts are English.
+std::string xmlErrorText(int code) {
+    switch (code) {
+    case XML_ERR_DOCUMENT_EMPTY: return "belge boş";
+    case XML_ERR_DOCUMENT_START: return "belge bir XML öğesiyle başlamıyor";
+    case XML_ERR_DOCUMENT_END: return "kök öğenin kapanışından sonra başka içerik var";
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_CHARREF: return "XML'de bulunamayacak bir karakter var";
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_ERR_INVALID_ENCODING: return "kodlama okunamıyor ya da bildirilen kodlamaya uymayan baytlar var";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY: return "tanımsız bir varlık (&...;) kullanılmış";
+    case XML_ERR_ENTITY_LOOP: return "varlıklar birbirini döngüyle çağırıyor";
+    case XML_ERR_LT_IN_ATTRIBUTE: return "bir öznitelik değerinde '<' var";
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE: return "bir öznitelik değeri tırnak içinde değil ya da kapanmamış";
+    case XML_ERR_ATTRIBUTE_REDEFINED: return "bir öğede aynı öznitelik iki kez var";
+    case XML_ERR_NAME_REQUIRED: return "bir öğe ya da öznitelik adı bekleniyordu";
+    case XML_ERR_GT_REQUIRED: return "bir etiket '>' ile kapanmamış";
+    case XML_ERR_TAG_NAME_MISMATCH: return "bir kapanış etiketi açılış etiketine uymuyor";
+    case XML_ERR_TAG_NOT_FINISHED: return "belge bitmeden önce kapanmamış öğeler var";
+    case XML_ERR_COMMENT_NOT_FINISHED: return "bir açıklama (<!-- -->) kapanmamış";
+    case XML_ERR_CDATA_NOT_FINISHED: return "bir CDATA bölümü kapanmamış";
+    case XML_ERR_PI_NOT_FINISHED: return "bir işleme talimatı (<? ?>) kapanmamış";
+    case XML_ERR_RESERVED_XML_NAME: return "XML bildirimi belgenin başında değil";
+    case XML_ERR_HYPHEN_IN_COMMENT: return "bir açıklamada '--' var";
+    case XML_ERR_INTERNAL_ERROR: return "belge çok derin iç içe ya da ayrıştırıcının sınırlarını aşıyor";
+    case XML_ERR_NO_MEMORY: return "bellek yetmedi";
+    case XML_NS_ERR_UNDEFINED_NAMESPACE: return "tanımsız bir ad alanı öneki kullanılmış";
+    default: return "XML kurallarına uymayan bir yer var (libxml2 hata kodu " + std::to_string(code) + ")";
+    }
 }
 
-bool isLandXmlFile(const std::filesystem::path& path) {
+// An xmlTextReader over a source that stops at the first error, which it throws as Error with the
+// line. Huge text nodes are allowed (a breakline of a terrain model may hold millions of numbers);
+// what is not looked at is passed over without being kept.
+class XmlStream {
+public:
+    explicit XmlStream(const XmlSource& source) {
+        constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+        if (source.file.empty()) {
+            if (source.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+                throw Error("LandXML okunamadı: bellekteki belge 2 GB'tan büyük.");
+            m_reader = xmlReaderForMemory(source.bytes.data(), static_cast<int>(source.bytes.size()), nullptr,
+                                          nullptr, kOptions);
+        } else {
+            m_fd = ::open(source.file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (m_fd < 0)
+                throw Error("Dosya açılamadı: " + systemErrorText(errno));
+            m_reader = xmlReaderForFd(m_fd, nullptr, nullptr, kOptions);
+        }
+        if (!m_reader) {
+            close();
+            throw Error("LandXML okunamadı: bellek yetmedi.");
+        }
+        xmlTextReaderSetStructuredErrorHandler(
+            m_reader, [](void* self, auto error) { static_cast<XmlStream*>(self)->remember(error); }, this);
+    }
+    ~XmlStream() {
+        xmlFreeTextReader(m_reader);
+        close();
+    }
+    XmlStream(const XmlStream&) = delete;
+    XmlStream& operator=(const XmlStream&) = delete;
+
+    xmlTextReaderPtr reader() const { return m_reader; }
+
+    // True while there is more to read; throws for an error.
+    bool advance(int status) {
+        if (status >= 0 && m_message.empty())
+            return status == 1;
+        Error e("LandXML okunamadı: " + (m_message.empty() ? std::string("bozuk XML") : m_message) + ".");
+        if (m_line > 0)
+            e.setLine(m_line);
+        throw e;
+    }
+
+private:
+    template <typename ErrorPointer>
+    void remember(ErrorPointer error) {
+        if (m_message.empty() && error && error->level >= XML_ERR_ERROR) {
+            m_message = xmlErrorText(error->code);
+            m_line = error->line > 0 ? static_cast<std::size_t>(error->line) : 0;
+        }
+    }
+
+    void close() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    xmlTextReaderPtr m_reader = nullptr;
+    int m_fd = -1;
+    std::string m_message;
+    std::size_t m_line = 0;
+};
+
+// Only what the reader looks at is kept; libxml2 prints nothing.
+void setUpLibxml() {
+    static const bool kLoaderSet = [] {
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+        return true;
+    }();
+    (void)kLoaderSet;
+    xmlSetGenericErrorFunc(nullptr, quiet); // per thread in libxml2
+}
+
+// The source of a file: a pipe from the bytes kept when it was read, a regular file as a stream.
+// Throws Error for a file that cannot be read or is over the limit.
+XmlSource fileSource(const std::filesystem::path& file, std::string& pipeBytes) {
+    if (isPipedInput(file)) {
+        pipeBytes = readInputFile(file, kLandXmlLimit);
+        return {pipeBytes, {}};
+    }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    std::string head(4096, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
-    return looksLikeLandXml(head);
+    const auto status = std::filesystem::status(file, error);
+    if (std::filesystem::is_regular_file(status)) {
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error && size > kLandXmlLimit)
+            throw Error("Dosya çok büyük; bir LandXML dosyası en çok " + sizeText(kLandXmlLimit) + " olabilir.");
+        if (!error && size == 0)
+            throw Error("Dosya boş.");
+        return {{}, file};
+    }
+    readInputFile(file, kLandXmlLimit); // says what the file is instead
+    return {{}, file};
+}
+
+} // namespace
+
+bool isLandXmlFile(const std::filesystem::path& path) {
+    try {
+        setUpLibxml();
+        // Only the beginning is read: a file over the limit is still told, and refused when it is read.
+        std::string pipeBytes;
+        XmlSource source{{}, path};
+        if (isPipedInput(path)) {
+            pipeBytes = readInputFile(path, kPipedInputLimit);
+            source = {pipeBytes, {}};
+        } else if (std::error_code error; !std::filesystem::is_regular_file(path, error)) {
+            return false;
+        }
+        XmlStream stream(source);
+        while (stream.advance(xmlTextReaderRead(stream.reader())))
+            if (xmlTextReaderNodeType(stream.reader()) == XML_READER_TYPE_ELEMENT) {
+                const xmlChar* name = xmlTextReaderConstLocalName(stream.reader());
+                return name && xmlStrcmp(name, reinterpret_cast<const xmlChar*>("LandXML")) == 0;
+            }
+    } catch (const Error&) {
+    }
+    return false;
 }
 
 namespace {
@@ -550,21 +706,13 @@ namespace {
 // anywhere in the file, also after the last element looked at, throws Error with its line.
 class TopLevelElements {
 public:
-    explicit TopLevelElements(const std::string& bytes)
-        : m_reader(xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                   &xmlFreeTextReader) {
-        if (!m_reader)
-            throw Error("LandXML okunamadı: bellek yetmedi.");
-        xmlTextReaderSetStructuredErrorHandler(
-            m_reader.get(), [](void* self, auto error) { static_cast<TopLevelElements*>(self)->remember(error); }, this);
-    }
+    explicit TopLevelElements(const XmlSource& source) : m_stream(source) {}
 
     // The root element, with its attributes and namespace; nullptr for a document without one.
     const xmlNode* root() {
-        while (advance(xmlTextReaderRead(m_reader.get())))
-            if (xmlTextReaderNodeType(m_reader.get()) == XML_READER_TYPE_ELEMENT) {
-                m_root = xmlTextReaderCurrentNode(m_reader.get());
+        while (m_stream.advance(xmlTextReaderRead(reader())))
+            if (xmlTextReaderNodeType(reader()) == XML_READER_TYPE_ELEMENT) {
+                m_root = xmlTextReaderCurrentNode(reader());
                 m_skip = false;
                 return m_root;
             }
@@ -574,11 +722,11 @@ public:
     // The root's next child element, its name and attributes only; nullptr after the last one, once
     // the rest of the file has been read.
     const xmlNode* next() {
-        while (advance(m_skip ? xmlTextReaderNext(m_reader.get()) : xmlTextReaderRead(m_reader.get()))) {
+        while (m_stream.advance(m_skip ? xmlTextReaderNext(reader()) : xmlTextReaderRead(reader()))) {
             m_skip = false;
-            if (xmlTextReaderNodeType(m_reader.get()) == XML_READER_TYPE_ELEMENT && xmlTextReaderDepth(m_reader.get()) == 1) {
+            if (xmlTextReaderNodeType(reader()) == XML_READER_TYPE_ELEMENT && xmlTextReaderDepth(reader()) == 1) {
                 m_skip = true;
-                return xmlTextReaderCurrentNode(m_reader.get());
+                return xmlTextReaderCurrentNode(reader());
             }
         }
         return nullptr;
@@ -586,46 +734,24 @@ public:
 
     // The element next() returned last, with everything in it.
     const xmlNode* whole() {
-        const xmlNode* node = xmlTextReaderExpand(m_reader.get());
+        const xmlNode* node = xmlTextReaderExpand(reader());
         if (!node)
-            advance(-1);
+            m_stream.advance(-1);
         return node;
     }
 
 private:
-    template <typename ErrorPointer>
-    void remember(ErrorPointer error) {
-        if (m_message.empty() && error && error->level >= XML_ERR_ERROR) {
-            m_message = error->message ? error->message : "bozuk XML";
-            m_line = error->line > 0 ? static_cast<std::size_t>(error->line) : 0;
-        }
-    }
+    xmlTextReaderPtr reader() const { return m_stream.reader(); }
 
-    // True while there is more to read; throws for an error.
-    bool advance(int status) {
-        if (status >= 0 && m_message.empty())
-            return status == 1;
-        std::string message = m_message.empty() ? "bozuk XML" : m_message;
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-            message.pop_back(); // libxml2 ends its messages with a line break, and may break them
-        std::replace(message.begin(), message.end(), '\n', ' ');
-        Error e("LandXML okunamadı: " + message);
-        if (m_line > 0)
-            e.setLine(m_line);
-        throw e;
-    }
-
-    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> m_reader;
+    XmlStream m_stream;
     const xmlNode* m_root = nullptr;
     bool m_skip = false; // the element last returned: its subtree is passed over, not walked
-    std::string m_message;
-    std::size_t m_line = 0;
 };
 
 // Metres per length and per elevation unit of the first Units in the file (metres when there is none).
-void readUnits(const std::string& bytes, LandXmlDesign& design) {
+void readUnits(const XmlSource& source, LandXmlDesign& design) {
     design.linearUnit = "meter";
-    TopLevelElements elements(bytes);
+    TopLevelElements elements(source);
     if (!elements.root())
         return;
     const xmlNode* units = nullptr;
@@ -647,22 +773,13 @@ void readUnits(const std::string& bytes, LandXmlDesign& design) {
     design.metresPerElevationUnit = elevation ? metresPer(*elevation, units) : design.metresPerUnit;
 }
 
-} // namespace
-
-LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted) {
-    static const bool kLoaderSet = [] {
-        xmlSetExternalEntityLoader(refuseExternalEntity);
-        return true;
-    }();
-    (void)kLoaderSet;
-    xmlSetGenericErrorFunc(nullptr, quiet); // per thread in libxml2
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        throw Error("LandXML okunamadı: dosya 2 GB'tan büyük.");
-
+// The design of a source; see readLandXml.
+LandXmlDesign readDesign(const XmlSource& source, const std::function<bool(const std::string&)>& wanted) {
+    setUpLibxml();
     // The units first: the schema lets them follow the alignments.
     LandXmlDesign design;
-    readUnits(bytes, design);
-    TopLevelElements elements(bytes);
+    readUnits(source, design);
+    TopLevelElements elements(source);
     const xmlNode* root = elements.root();
     if (!named(root, "LandXML"))
         fail(root, "Bu bir LandXML dosyası değil: kök öğe " +
@@ -672,12 +789,17 @@ LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(con
         if (!named(element, "Alignments"))
             continue;
         for (const xmlNode* alignment : children(elements.whole(), "Alignment")) {
-            const std::string name = utf8ToCp1254(attribute(alignment, "name").value_or(""));
+            const std::string name = attribute(alignment, "name").value_or("");
             design.names.push_back(name);
             if (wanted && !wanted(name))
                 continue;
             AlignmentReader reader(design.metresPerUnit, design.metresPerElevationUnit, design.warnings);
             design.alignments.push_back(reader.read(alignment));
+            design.alignmentNames.push_back(name);
+            if (cp1254ToUtf8(design.alignments.back().name) != name)
+                design.warnings.push_back("'" + name + "' ekseninin adı Windows-1254'te yazılamıyor; belgeye '" +
+                                          cp1254ToUtf8(design.alignments.back().name) + "' olarak yazılır (satır " +
+                                          std::to_string(xmlGetLineNo(alignment)) + ").");
         }
     }
     if (design.names.empty()) {
@@ -686,6 +808,19 @@ LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(con
         throw error;
     }
     return design;
+}
+
+} // namespace
+
+LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted) {
+    return readDesign({bytes, {}}, wanted);
+}
+
+LandXmlDesign readLandXmlFile(const std::filesystem::path& file, const std::function<bool(const std::string&)>& wanted) {
+    return inFile(file, [&] {
+        std::string pipeBytes;
+        return readDesign(fileSource(file, pipeBytes), wanted);
+    });
 }
 
 } // namespace velkor

@@ -308,6 +308,13 @@ std::string repeated(const std::string& text, std::size_t times) {
     return all;
 }
 
+// An alignment of one line, with a profile of its own.
+std::string oneLine(const std::string& points, const std::string& profile = "") {
+    return "<Alignment name=\"L\" staStart=\"0\"><CoordGeom><Line>" + points + "</Line></CoordGeom>" +
+           (profile.empty() ? "" : "<Profile><ProfAlign name=\"p\">" + profile + "</ProfAlign></Profile>") +
+           "</Alignment>";
+}
+
 TEST(LandXmlReader, RefusesWhatItCannotReadWithTheLine) {
     test::TemporaryFolder temp;
     test::writeBytes(temp / "secret.txt", "GIZLI");
@@ -332,7 +339,16 @@ TEST(LandXmlReader, RefusesWhatItCannotReadWithTheLine) {
                                    document("<Alignment name=\"E\" staStart=\"0\" length=\"1\"><CoordGeom>"
                                             "<Line><Start>&x;</Start><End>0 1</End></Line></CoordGeom></Alignment>")
                                        .substr(22),
-         "koordinatları yok", 3},
+         "Start noktası (istasyon 0+000.000) içinde en az 2 sayı olmalı, 0 var", 3},
+        // Exporters in comma locales write decimal commas; split at them, a point reads as other numbers.
+        {"a decimal comma in a point", document(oneLine("<Start>4420000,125 512000,250</Start><End>4420100 512000</End>")),
+         "'4420000,125' bir sayı değil (ondalık ayırıcı nokta olmalı)", 2},
+        {"more numbers than a point holds", document(oneLine("<Start>4420000 125 512000 250</Start><End>1 1</End>")),
+         "Start noktası (istasyon 0+000.000) içinde en çok 3 sayı olabilir, 4 var", 2},
+        {"more numbers than an intersection point holds",
+         document(oneLine("<Start>0 0</Start><End>100 0</End>", "<PVI>0 1000 5</PVI><PVI>100 1000</PVI>")),
+         "boy kesit noktası PVI içinde en çok 2 sayı olabilir, 3 var", 2},
+        {"a point at infinity", document(oneLine("<Start>INF 0</Start><End>100 0</End>")), "'INF' bir sayı değil", 2},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -343,6 +359,53 @@ TEST(LandXmlReader, RefusesWhatItCannotReadWithTheLine) {
             EXPECT_THAT(error.what(), HasSubstr(c.message));
             EXPECT_THAT(error.what(), Not(HasSubstr("GIZLI")));
             EXPECT_EQ(error.line(), c.line);
+        }
+    }
+}
+
+// Names are matched as the file spells them; Windows-1254, which the written files use, has no
+// Chinese letters, and the user is told that the name changed there.
+TEST(LandXmlReader, MatchesNamesAsTheFileSpellsThem) {
+    const std::string design = document("<Alignment name=\"道路\" staStart=\"0\"><CoordGeom><Line><Start>0 0</Start>"
+                                        "<End>0 10</End></Line></CoordGeom></Alignment>"
+                                        "<Alignment name=\"隧道\" staStart=\"0\"><CoordGeom><Line><Start>0 0</Start>"
+                                        "<End>0 20</End></Line></CoordGeom></Alignment>");
+    const LandXmlDesign chosen = readLandXml(design, [](const std::string& name) { return name == "隧道"; });
+    ASSERT_EQ(chosen.alignments.size(), 1u);
+    EXPECT_DOUBLE_EQ(chosen.alignments[0].elements[0].length, 20);
+    EXPECT_THAT(chosen.alignmentNames, ::testing::ElementsAre("隧道"));
+    EXPECT_THAT(chosen.names, ::testing::ElementsAre("道路", "隧道"));
+    ASSERT_EQ(chosen.warnings.size(), 1u);
+    EXPECT_THAT(chosen.warnings[0], HasSubstr("'隧道' ekseninin adı Windows-1254'te yazılamıyor; belgeye '?" "?' olarak"));
+}
+
+// A design is told by its first element, however far into the file; what is not read is passed over,
+// however large.
+TEST(LandXmlReader, TellsADesignByItsFirstElementAndPassesOverWhatItDoesNotRead) {
+    test::TemporaryFolder folder;
+    const std::string road = document(kRoad);
+    const std::string declaration = "<?xml version=\"1.0\"?>\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool design;
+    };
+    const Case kCases[] = {
+        {"a long comment first", declaration + "<!--" + std::string(20000, 'c') + "-->\n" + road.substr(declaration.size()),
+         true},
+        {"a text node over 10 MB", road.substr(0, road.find("<Alignments>")) + "<Surfaces><Surface><Definition><Pnts>" +
+                                       std::string(11u << 20, '1') + "</Pnts></Definition></Surface></Surfaces>" +
+                                       road.substr(road.find("<Alignments>")),
+         true},
+        {"another root", declaration + "<!--" + std::string(5000, 'c') + "-->\n<Other/>\n", false},
+        {"a report", "NetCAD  D\xDC\xDE" "EY TANIM RAPORU\r\n<LandXML>\r\n", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        test::writeBytes(folder / "design.xml", c.bytes);
+        EXPECT_EQ(isLandXmlFile(folder / "design.xml"), c.design);
+        if (c.design) {
+            EXPECT_EQ(readLandXmlFile(folder / "design.xml").alignments.size(), 1u);
         }
     }
 }

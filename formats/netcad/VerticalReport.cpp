@@ -1,6 +1,7 @@
 #include "formats/netcad/VerticalReport.h"
 
 #include "platform/Error.h"
+#include "text/Encoding.h"
 #include "text/Numbers.h"
 #include "text/TextFields.h"
 #include "text/ReportText.h"
@@ -38,8 +39,23 @@ RowKind rowKind(const std::string& line) {
     return kind;
 }
 
+// The next field, which must read as a number: it is copied into the document as written, so a
+// letter (82O.000) or a decimal comma (815,320, which nextField cuts into two fields) would reach the
+// document while the GSI records hold another number. The original reader let both through.
+std::string numberField(std::string& rest) {
+    const std::size_t start = rest.find_first_not_of(" \t");
+    if (start != std::string::npos) {
+        const std::string word = rest.substr(start, rest.find_first_of(" \t", start) - start);
+        if (word.find(',') != std::string::npos)
+            throw ConversionError(cp1254ToUtf8(word));
+    }
+    std::string field = nextField(rest);
+    parseNumber(field);
+    return field;
+}
+
 // A station field of the report ("+" already removed) in the work file's form.
-std::string stationField(std::string& rest) { return stationText(parseNumber(nextField(rest))); }
+std::string stationField(std::string& rest) { return stationText(parseNumber(numberField(rest))); }
 
 // The walk over the report: the latest profile point, its curve length L and curve value V, and the
 // grade where the latest vertical curve began.
@@ -64,7 +80,7 @@ public:
         case RowKind::Intersection:
             rest = replaceIgnoringCase(rest, kIntersectionMarker, "");
             m_pointStation = stationField(rest);
-            m_pointElevation = nextField(rest);
+            m_pointElevation = numberField(rest);
             break;
         case RowKind::CurveEntry:
             rest = replaceIgnoringCase(rest, kEntryMarker, "");
@@ -82,7 +98,7 @@ private:
     // Start or end of the profile: station, elevation.
     void readProfilePoint(std::string rest) {
         m_pointStation = stationField(rest);
-        m_pointElevation = nextField(rest);
+        m_pointElevation = numberField(rest);
         m_pointLine = m_lineNumber;
         m_curveLength = kZeroParameter;
         m_curveValue = kZeroParameter;
@@ -93,7 +109,7 @@ private:
     void readCurveValues(std::string rest) {
         rest = replaceIgnoringCase(rest, "L=", "");
         rest = replaceIgnoringCase(rest, "K=", "");
-        m_curveLength = nextField(rest);
+        m_curveLength = numberField(rest);
         if (contains(rest, "R=")) {
             rest = replaceIgnoringCase(rest, "R=", "");
             nextField(rest);
@@ -115,7 +131,7 @@ private:
     // Curve entry or exit row: station, elevation, and the grade as the whole remaining text.
     ProfilePoint curveEnd(std::string& rest, double& grade, ProfilePointKind kind) {
         const std::string station = stationField(rest);
-        const std::string elevation = nextField(rest);
+        const std::string elevation = numberField(rest);
         grade = parseNumber(rest);
         return profilePoint(kind, station, elevation, kZeroParameter, kZeroParameter, m_lineNumber);
     }

@@ -241,7 +241,7 @@ TEST(VerticalReport, FieldsThatAreNoNumbersStopTheReader) {
 }
 
 // The values the GSI records take must be numbers: the first and last point, each curve's entry and
-// exit, and the value on the point after an entry.
+// exit, and the value on the point after an entry; and so must every number the document copies.
 TEST(VerticalReport, ValuesTheGsiRecordsTakeMustBeNumbers) {
     const Lines good = oneCurve(values("L= 100.000  K= 25.000"), "2.500", "-1.500");
     EXPECT_EQ(readVerticalReport(good).points.size(), 5u);
@@ -256,6 +256,13 @@ TEST(VerticalReport, ValuesTheGsiRecordsTakeMustBeNumbers) {
         {"entry elevation", 3, row(kEntry, "0+150.000", "1O3.750", "2.500"), "'1O3.750' is not a valid floating point value"},
         {"exit elevation", 6, row(kExit, "0+250.000", "1O4.250", "-1.500"), "'1O4.250' is not a valid floating point value"},
         {"end elevation", 7, row("P.S", "0+500.000", "1OO.500", "-1.500"), "'1OO.500' is not a valid floating point value"},
+        // Copied into the document as written: a letter or a decimal comma stops there too.
+        {"intersection elevation", 4, row(kSome, "0+200.000", "1O5.000"), "'1O5.000' is not a valid floating point value"},
+        {"curve length", 5, values("L= 1OO.000  K= 25.000"), "'1OO.000' is not a valid floating point value"},
+        {"decimal comma in an elevation", 4, row(kSome, "0+200.000", "105,320"),
+         "'105,320' is not a valid floating point value"},
+        {"decimal comma in a station", 2, row("P.B", "0+000,500", "100.000", "2.500"),
+         "'0000,500' is not a valid floating point value"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

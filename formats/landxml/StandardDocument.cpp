@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <numbers>
+#include <map>
 #include <set>
 #include "formats/landxml/XmlLines.h"
 
@@ -191,20 +192,27 @@ std::string standardAlignmentXml(const Alignment& alignment, const std::string& 
     return xml;
 }
 
-// Names the alignments keep: unique within the document, never empty; a blank name becomes "Eksen N"
-// (N its place in the list, from 1), a repeated one gets " (2)", " (3)" ...
+} // namespace
+
 std::vector<std::string> uniqueNames(const std::vector<std::string>& wanted) {
     std::set<std::string> used;
+    std::map<std::string, int> nextNumber; // per repeated name: the number its next repeat tries first
     std::vector<std::string> names;
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const std::string base = wanted[i].empty() ? "Eksen " + std::to_string(i + 1) : wanted[i];
         std::string name = base;
-        for (int n = 2; !used.insert(name).second; ++n)
-            name = base + " (" + std::to_string(n) + ")";
+        if (!used.insert(name).second) {
+            int& n = nextNumber.try_emplace(base, 2).first->second;
+            do
+                name = base + " (" + std::to_string(n++) + ")";
+            while (!used.insert(name).second);
+        }
         names.push_back(name);
     }
     return names;
 }
+
+namespace {
 
 std::string standardSlopePlanXml(const std::vector<Alignment>& alignments, const std::vector<std::string>& names) {
     std::string xml;

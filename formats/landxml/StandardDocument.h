@@ -18,6 +18,11 @@ namespace velkor {
 // value that is not a number.
 void writeStandardDocument(const DocumentContent& content, const DocumentStamp& stamp, TextSink& sink);
 
+// Names the alignments keep: unique within the document, never empty; a blank name becomes "Eksen N"
+// (N its place in the list, from 1), a repeated one gets " (2)", " (3)" ... In time linear in the
+// count, however many share a name.
+std::vector<std::string> uniqueNames(const std::vector<std::string>& wanted);
+
 // The standard document of a design's alignments alone (a LandXML input): the first as the document's
 // alignment, the others after it. `alignments` is not empty.
 void writeStandardDesignDocument(const std::vector<const Alignment*>& alignments, const DocumentStamp& stamp,

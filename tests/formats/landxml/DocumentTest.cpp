@@ -1,7 +1,9 @@
 #include "WorkFileRoad.h"
 #include "platform/Error.h"
 #include "model/Road.h"
+#include "formats/landxml/StandardDocument.h"
 
+#include <chrono>
 #include <cmath>
 
 #include <gmock/gmock.h>
@@ -239,6 +241,19 @@ TEST(ExactDocument, EscapesTextFromTheWorkFileInsideMarkup) {
                                     "0+050.000 101.000 20<&> 3.000 MENE\r\n0+100.000 102.000 0.000 0.000 MENE\r\n}\r\n").document;
     EXPECT_NE(document.find("<ParaCurve length=\"20&lt;&amp;&gt;\" desc=\"3.000\">0050.000 101.000</ParaCurve>"),
               std::string::npos);
+}
+
+TEST(UniqueNames, BlankAndRepeatedNames) {
+    EXPECT_THAT(uniqueNames({"Ax", "", "Ax", "Ax (2)", "Ax"}),
+                ::testing::ElementsAre("Ax", "Eksen 2", "Ax (2)", "Ax (2) (2)", "Ax (3)"));
+}
+
+// Each repeat of a name took up the numbers from (2) again: 20,000 of one name took half a minute.
+TEST(UniqueNames, ManyOfOneNameTakeNoLongerThanDistinctOnes) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> names = uniqueNames(std::vector<std::string>(20000, "Yol"));
+    EXPECT_EQ(names.back(), "Yol (20000)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 } // namespace

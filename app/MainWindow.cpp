@@ -332,6 +332,15 @@ void MainWindow::saveEnded(std::exception_ptr error) {
         }
         return;
     }
+    // Stale files of an earlier save that stayed are said before the program ends.
+    QStringList stayed;
+    for (const FileProblem& problem : m_conversion->saved().notRemoved)
+        stayed << fromPath(problem.file) + QStringLiteral(" (") + QString::fromUtf8(problem.reason) + QStringLiteral(")");
+    if (!stayed.isEmpty())
+        m_messages.showMessage(this, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
+                               QString::fromUtf8("Yeni dosyalar yerinde, ancak önceki kayıttan kalan şu dosyalar "
+                                                 "silinemedi:\n\n") +
+                                   stayed.join(QStringLiteral("\n")));
     // A completed save ends the program.
     m_folder.removeGsiFiles();
     m_conversion->clear();

@@ -1,5 +1,7 @@
 #include "pipeline/Pipeline.h"
 
+#include "pipeline/DocumentParts.h"
+
 #include "formats/gsi/Gsi.h"
 #include "formats/landxml/LandXmlDrivers.h"
 #include "formats/netcad/NetcadDrivers.h"
@@ -7,6 +9,7 @@
 #include "formats/netcad/WorkFile.h"
 #include "platform/Error.h"
 #include "platform/FileLock.h"
+#include "platform/Files.h"
 #include "platform/StagedFiles.h"
 #include "platform/WorkFolder.h"
 #include "text/Lines.h"
@@ -15,6 +18,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <new>
+#include <set>
 
 namespace velkor {
 
@@ -45,8 +50,11 @@ void checkRequest(const Registry& registry, const Request& request) {
                 throw UsageError(input.driver->secondFileMessage());
     }
     const bool design = std::any_of(request.inputs.begin(), request.inputs.end(), isDesign);
-    if (design && request.inputs.size() > 1)
-        throw UsageError("Bir LandXML tasarımı başka dosyalarla birlikte dönüştürülmez.");
+    for (const RequestInput& input : request.inputs)
+        if (design && !isDesign(input))
+            throw UsageError("Bir LandXML tasarımı başka dosyalarla birlikte dönüştürülmez (" + input.driver->title() +
+                             (input.driver->option().empty() ? "" : ", --" + std::string(input.driver->option())) +
+                             ").");
     if (!design && !request.alignmentNames.empty())
         throw UsageError("Eksen adları yalnız bir LandXML tasarımı için verilir.");
     if (!design && std::none_of(request.inputs.begin(), request.inputs.end(), [](const RequestInput& input) {
@@ -132,7 +140,11 @@ Road read(const Registry& registry, const Request& request, Feedback& feedback) 
         for (const RequestInput& input : request.inputs)
             if (input.driver == driver) {
                 feedback.checkCancelled();
-                driver->read(input.file, request, road, feedback);
+                try {
+                    driver->read(input.file, request, road, feedback);
+                } catch (const std::bad_alloc&) {
+                    throw fileError(input.file, "Error memory allocation.");
+                }
                 road.sources.push_back(input.file);
             }
     if (!request.workFolder.empty())
@@ -184,34 +196,177 @@ std::string documentText(const Road& road, const OutputOptions& options, Feedbac
     return std::move(sink.text());
 }
 
+namespace {
+
+bool isInput(const Road& road, const std::filesystem::path& file) {
+    return std::any_of(road.sources.begin(), road.sources.end(),
+                       [&](const std::filesystem::path& input) { return sameFile(input, file); });
+}
+
+bool isThere(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(file, error));
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : ".";
+}
+
+// The files the user names: the document, and the files of settings that name one (a picture).
+std::vector<std::filesystem::path> namedFiles(const Registry& registry, const OutputOptions& options) {
+    std::vector<std::filesystem::path> named{options.document};
+    for (const OutputDriver* driver : registry.outputs())
+        for (const OutputSetting& setting : driver->settings())
+            if (setting.namesFile && !options.setting(setting.name).empty())
+                named.push_back(pathFromUtf8(options.setting(setting.name)));
+    return named;
+}
+
+// One output written twice would leave only the later; the user asked for two files.
+void refuseOneFileTwice(const std::vector<std::filesystem::path>& files) {
+    for (std::size_t i = 0; i < files.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (files[k].lexically_normal() == files[i].lexically_normal() || sameFile(files[k], files[i]))
+                throw UsageError("İki çıktı aynı dosyaya yazılacaktı: " + files[i].string() +
+                                 "; her çıktıya ayrı bir ad verin.");
+}
+
+// Outputs replace regular files only, in folders that exist and are not the system's.
+void refuseUnfitPlaces(const std::vector<std::filesystem::path>& files) {
+    for (const auto& file : files) {
+        std::error_code error;
+        const auto status = std::filesystem::status(file, error);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+            throw fileError(file, file.string() + " var ve bir dosya değil (" +
+                                      (std::filesystem::is_directory(status) ? "bir klasör" : "bir aygıt ya da boru") +
+                                      "); üzerine yazılmaz. Hiçbir şey yazılmadı.");
+        const std::filesystem::path folder = folderOf(file);
+        if (!std::filesystem::is_directory(folder, error))
+            throw fileError(file, "Çıktı klasörü yok: " + folder.string() + " (" + file.filename().string() +
+                                      " için). Hiçbir şey yazılmadı.");
+        const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
+        if (isSystemFolder(error ? folder : real))
+            throw fileError(file, file.string() + " bir sistem klasöründe (" + real.string() +
+                                      "); oraya yazılmaz. Hiçbir şey yazılmadı.");
+    }
+}
+
+// The document's own files that another document of the folder lists.
+void refuseOtherDocumentsFiles(const std::filesystem::path& document, const std::vector<std::filesystem::path>& owned) {
+    const auto owners = otherDocumentsParts(document);
+    for (const auto& file : owned) {
+        const auto owner = owners.find(utf8Of(file.filename()));
+        if (owner != owners.end() && isThere(file))
+            throw fileError(file, file.filename().string() + " başka bir belgenin (" + owner->second +
+                                      ") dosyası; üzerine yazılmadı. Belgeyi başka bir klasöre kaydedin ya da " +
+                                      owner->second + " ile dosyalarını kaldırın. Hiçbir şey yazılmadı.");
+    }
+}
+
+// One lock per folder written into, taken in one order so that two runs never wait for each other.
+std::vector<FileLock> lockFolders(const std::vector<std::filesystem::path>& files) {
+    std::set<std::string> folders;
+    std::vector<std::filesystem::path> order;
+    for (const auto& file : files) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(folderOf(file)), error);
+        if (folders.insert(folder.string()).second)
+            order.push_back(folder);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<FileLock> locks;
+    for (const auto& folder : order)
+        locks.push_back(FileLock::forFolder(folder));
+    return locks;
+}
+
+} // namespace
+
+bool isSystemFolder(const std::filesystem::path& folder) {
+#ifdef _WIN32
+    (void)folder;
+    return false;
+#else
+    const std::filesystem::path normal = folder.lexically_normal();
+    for (const char* name : {"dev", "proc", "sys"}) {
+        auto part = normal.begin();
+        if (part != normal.end() && *part == "/" && ++part != normal.end() && *part == name)
+            return true;
+    }
+    return false;
+#endif
+}
+
 PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const OutputOptions& options) {
     PlannedOutputs planned;
+    std::vector<std::filesystem::path> driverStale;
     for (const OutputDriver* driver : registry.outputs()) {
         const auto files = driver->files(road, options);
         planned.files.insert(planned.files.end(), files.begin(), files.end());
-        // An input is never taken for a stale part of the document.
-        for (const auto& stale : driver->staleFiles(road, options))
-            if (std::none_of(road.sources.begin(), road.sources.end(),
-                             [&](const std::filesystem::path& input) { return sameFile(input, stale); }))
-                planned.stale.push_back(stale);
+        const auto stale = driver->staleFiles(road, options);
+        driverStale.insert(driverStale.end(), stale.begin(), stale.end());
+    }
+    const auto named = namedFiles(registry, options);
+    for (const auto& file : planned.files)
+        if (std::none_of(named.begin(), named.end(), [&](const std::filesystem::path& n) { return n == file; }))
+            planned.owned.push_back(file);
+    // A list from an earlier save says what was the document's; without one, the drivers' names do.
+    const auto listed = listedParts(options.document);
+    const auto others = otherDocumentsParts(options.document);
+    for (const auto& file : listed ? *listed : driverStale) {
+        const bool written = std::find(planned.files.begin(), planned.files.end(), file) != planned.files.end();
+        if (!written && isThere(file) && !isInput(road, file) && others.count(utf8Of(file.filename())) == 0)
+            planned.stale.push_back(file);
     }
     return planned;
 }
 
+void checkSettings(const Registry& registry, const Request& request, const OutputOptions& options) {
+    Road road;
+    road.source = std::any_of(request.inputs.begin(), request.inputs.end(), isDesign) ? RoadSource::LandXmlDesign
+                                                                                     : RoadSource::NetcadReports;
+    plannedOutputs(registry, road, options);
+}
+
 OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback) {
     feedback.progress(RunStep::Saving, -1);
-    refuseInputsAsOutputs(road.sources, plannedOutputs(registry, road, options).files);
-    const FileLock lock = FileLock::forOutput(options.document);
-    // Planned again under the lock: another run may have saved meanwhile.
+    if (options.document.filename().empty() || options.document.filename() == "." ||
+        options.document.filename() == "..")
+        throw UsageError("Belgenin adı bir dosya adı olmalı, klasör değil: " + options.document.string());
+    const auto refuse = [&](const PlannedOutputs& planned) {
+        refuseOneFileTwice(planned.files);
+        refuseInputsAsOutputs(road.sources, planned.files);
+        refuseUnfitPlaces(planned.files);
+    };
+    const PlannedOutputs unlocked = plannedOutputs(registry, road, options);
+    refuse(unlocked);
+    const std::filesystem::path partsList = partsListOf(options.document);
+    std::vector<std::filesystem::path> places = unlocked.files;
+    places.push_back(partsList);
+    const std::vector<FileLock> locks = lockFolders(places);
+    // Planned again under the locks: another run may have saved meanwhile.
     const PlannedOutputs planned = plannedOutputs(registry, road, options);
+    refuse(planned);
+    refuseOtherDocumentsFiles(options.document, planned.owned);
+    std::vector<std::filesystem::path> touched = planned.files;
+    touched.insert(touched.end(), planned.stale.begin(), planned.stale.end());
+    touched.push_back(partsList);
+    StagedFiles::removeLeftovers(touched);
+
     StagedFiles files;
     StagedOutputs out(files);
     for (const OutputDriver* driver : registry.outputs())
         driver->write(road, options, out, feedback);
+    files.open(partsList).write(partsListText(planned.owned));
     feedback.checkCancelled();
+    const CommittedFiles committed = files.commit(planned.stale);
     OutputSet set;
-    set.written = files.commit(planned.stale);
-    set.removed = planned.stale;
+    set.written.assign(committed.written.begin(), committed.written.end() - 1); // the list is no output
+    set.notRemoved = committed.notRemoved;
+    for (const auto& file : planned.stale)
+        if (std::none_of(set.notRemoved.begin(), set.notRemoved.end(),
+                         [&](const FileProblem& problem) { return problem.file == file; }))
+            set.removed.push_back(file);
     return set;
 }
 

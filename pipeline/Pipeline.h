@@ -5,6 +5,7 @@
 #include "formats/driver/Request.h"
 #include "model/Road.h"
 #include "platform/Error.h"
+#include "platform/StagedFiles.h"
 #include "pipeline/Registry.h"
 
 #include <filesystem>
@@ -54,24 +55,43 @@ DocumentStamp runStamp();
 // ends (the saved file is its UTF-8 form). Throws CancelledError once the run was cancelled.
 std::string documentText(const Road& road, const OutputOptions& options, Feedback& feedback);
 
-// The files a save of the road writes, and the files of an earlier save of the same document that it
-// makes stale. Throws UsageError for settings that do not fit the road.
+// The files a save of the road writes; those among them that the document owns (named after it
+// rather than by the user: its work-file copy, its GSI files); and the files of an earlier save of
+// the same document that this one makes stale: those its list names (see DocumentParts.h) and this
+// save does not write, or for a save that left no list, what the drivers take for its parts. An input
+// and a file another document lists are never stale. Throws UsageError for settings that do not fit
+// the road.
 struct PlannedOutputs {
     std::vector<std::filesystem::path> files;
+    std::vector<std::filesystem::path> owned;
     std::vector<std::filesystem::path> stale;
 };
 PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const OutputOptions& options);
 
-// What a save wrote, in order, and what it removed.
+// Throws UsageError for settings that do not fit the inputs of the request (a picture or a record
+// limit for inputs that have none), before anything is read.
+void checkSettings(const Registry& registry, const Request& request, const OutputOptions& options);
+
+// What a save wrote, in order; what it removed; and stale files it could not remove, with why.
 struct OutputSet {
     std::vector<std::filesystem::path> written;
     std::vector<std::filesystem::path> removed;
+    std::vector<FileProblem> notRemoved;
 };
 
-// Writes every output of the road, all or nothing, holding the document's lock: every file is written
-// whole under a temporary name and all are put in place together; then the stale parts of an earlier
-// save are removed. Before anything is written, refuses a save that would write over or remove one of
-// the road's inputs. Throws Error (nothing is changed), UsageError and CancelledError.
+// Writes every output of the road, all or nothing, holding the lock of every folder it writes into:
+// every file is written whole under a temporary name and all are put in place together; then the
+// stale files of an earlier save of the document are removed, and the list of the document's files
+// written with the rest. Before anything is written, refuses (Error, naming the file) a save that
+// would write over or remove one of the road's inputs, write over another document's file, write one
+// file twice (UsageError), write over something that is not a regular file (a device, a pipe, a
+// folder), or write into a system folder (/dev, /proc, /sys) or a folder that does not exist.
+// Temporary files that a killed run left beside the files are removed first. Throws Error (nothing is
+// changed), IncompleteSaveError (see StagedFiles::commit), UsageError and CancelledError.
 OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback);
+
+// True for a folder of the system's devices and kernel views (/dev, /proc, /sys and below): nothing
+// is saved there.
+bool isSystemFolder(const std::filesystem::path& folder);
 
 } // namespace velkor

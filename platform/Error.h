@@ -48,6 +48,13 @@ public:
     using Error::Error;
 };
 
+// A save that failed after some of its files were put in place and could not be undone: what() says
+// the state of every file. The command line ends it with its own exit code.
+class IncompleteSaveError : public Error {
+public:
+    using Error::Error;
+};
+
 // The user stopped the work.
 class CancelledError : public Error {
 public:

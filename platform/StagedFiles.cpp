@@ -4,7 +4,10 @@
 #include "platform/Files.h"
 #include "platform/SignalCleanup.h"
 
+#include <cctype>
 #include <cerrno>
+#include <map>
+#include <set>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -23,10 +26,20 @@ namespace velkor {
 namespace {
 
 Error fileError(const std::string& what, const std::filesystem::path& path, int error) {
-    Error e(what + " \"" + path.string() + "\". " + systemErrorText(error));
+    Error e(what + " \"" + path.string() + "\": " + systemErrorText(error));
     e.setFile(path);
     return e;
 }
+
+constexpr const char* kCannotCreate = "Dosya oluşturulamadı";
+constexpr const char* kCannotWrite = "Dosyaya yazılamadı";
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
+// A free name ".NAME.XXXXXX" beside `destination`: temporary files and the files a commit puts aside.
+std::filesystem::path besideName(const std::filesystem::path& destination);
 
 // Six letters or digits for a temporary name.
 std::string randomSuffix() {
@@ -43,9 +56,8 @@ std::string randomSuffix() {
 // A new file beside `destination` under a free name ".NAME.XXXXXX", open for writing; -1 and errno
 // when it cannot be created.
 int createStagingFile(const std::filesystem::path& destination, std::filesystem::path& temporary) {
-    const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path candidate = folder / ("." + destination.filename().string() + "." + randomSuffix());
+        const std::filesystem::path candidate = besideName(destination);
         const int fd = ::_wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                                 _S_IREAD | _S_IWRITE);
         if (fd >= 0) {
@@ -78,14 +90,49 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
     return false;
 }
 
+// Moves the file under `destination` to `aside`, where a failed commit finds it again.
+bool putAside(const std::filesystem::path& destination, const std::filesystem::path& aside) {
+    return replaceFile(destination, aside);
+}
+
+bool removeFile(const std::filesystem::path& path) {
+    if (::DeleteFileW(path.c_str()))
+        return true;
+    errno = ::GetLastError() == ERROR_FILE_NOT_FOUND ? ENOENT : EACCES;
+    return false;
+}
+
+// Why `path` could not be replaced or removed by this process; "" when it can. A file another
+// program holds open without sharing its deletion cannot be replaced on Windows.
+std::string whyNotReplaceable(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return "aynı adda bir klasör var";
+    const HANDLE handle = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        return {};
+    }
+    switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+        return {};
+    case ERROR_PATH_NOT_FOUND:
+        return "klasörü yok";
+    case ERROR_SHARING_VIOLATION:
+        return "dosya başka bir programda açık";
+    default:
+        return "izin yok";
+    }
+}
+
 #else
 
 // A new file beside `destination` under a free name ".NAME.XXXXXX", open for writing; -1 and errno
 // when it cannot be created. It gets the permissions a new file gets under the process's umask.
 int createStagingFile(const std::filesystem::path& destination, std::filesystem::path& temporary) {
-    const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path candidate = folder / ("." + destination.filename().string() + "." + randomSuffix());
+        const std::filesystem::path candidate = besideName(destination);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporary = candidate;
@@ -112,7 +159,52 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Keeps the file under `destination` also under `aside`, where a failed commit finds it again: a
+// second link, so the name never goes missing, or where links cannot be made, a rename.
+bool putAside(const std::filesystem::path& destination, const std::filesystem::path& aside) {
+    return ::link(destination.c_str(), aside.c_str()) == 0 || replaceFile(destination, aside);
+}
+
+bool removeFile(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
+
+// Why `path` could not be replaced or removed by this process; "" when it can.
+std::string whyNotReplaceable(const std::filesystem::path& path) {
+    const std::filesystem::path folder = folderOf(path);
+    struct stat folderStatus {};
+    if (::stat(folder.c_str(), &folderStatus) != 0)
+        return "klasörü kullanılamıyor (" + systemErrorText(errno) + ")";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "klasörüne yazılamıyor (" + systemErrorText(errno) + ")";
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return "aynı adda bir klasör var";
+    // In a sticky folder (/tmp, a shared folder) only a file's owner, the folder's owner or root may
+    // replace or remove it.
+    const uid_t user = ::geteuid();
+    if ((folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && status.st_uid != user && folderStatus.st_uid != user)
+        return "başka bir kullanıcının dosyası, herkesin yazabildiği (yapışkan) bir klasörde";
+    return {};
+}
+
 #endif
+
+std::filesystem::path besideName(const std::filesystem::path& destination) {
+    return folderOf(destination) / ("." + destination.filename().string() + "." + randomSuffix());
+}
+
+// True for a name ".NAME.XXXXXX" that besideName gives for some NAME; NAME is returned.
+bool isBesideName(const std::string& name, std::string& destination) {
+    constexpr std::size_t kSuffix = 7; // ".XXXXXX"
+    if (name.size() < 2 + kSuffix || name[0] != '.' || name[name.size() - kSuffix] != '.')
+        return false;
+    for (std::size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    destination = name.substr(1, name.size() - 1 - kSuffix);
+    return true;
+}
 
 } // namespace
 
@@ -122,6 +214,8 @@ struct StagedFiles::Staged : TextSink {
     std::filesystem::path temporary;
     int fd = -1;
     std::unique_ptr<RemoveOnSignal> removeOnSignal;
+    std::filesystem::path aside; // the earlier file under the destination's name, while the commit runs
+    bool placed = false;
     std::uint64_t written = 0;
     std::uint64_t handedOver = 0;
 
@@ -129,7 +223,7 @@ struct StagedFiles::Staged : TextSink {
         const SignalsHeld held;
         fd = createStagingFile(destination, temporary);
         if (fd < 0)
-            throw fileError("Cannot create file", destination, errno);
+            throw fileError(kCannotCreate, destination, errno);
         removeOnSignal = std::make_unique<RemoveOnSignal>(temporary);
     }
     ~Staged() override {
@@ -147,7 +241,7 @@ struct StagedFiles::Staged : TextSink {
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                throw fileError("Cannot write file", destination, n < 0 ? errno : ENOSPC);
+                throw fileError(kCannotWrite, destination, n < 0 ? errno : ENOSPC);
             done += static_cast<std::size_t>(n);
         }
     }
@@ -171,11 +265,11 @@ struct StagedFiles::Staged : TextSink {
         if (fd < 0)
             return;
         if (!flushToDisk(fd))
-            throw fileError("Cannot write file", destination, errno);
+            throw fileError(kCannotWrite, destination, errno);
         const bool closed = closeFile(fd);
         fd = -1;
         if (!closed)
-            throw fileError("Cannot write file", destination, errno);
+            throw fileError(kCannotWrite, destination, errno);
     }
 };
 
@@ -189,25 +283,114 @@ TextSink& StagedFiles::open(const std::filesystem::path& path) {
     return *m_files.back();
 }
 
-std::vector<std::filesystem::path> StagedFiles::commit(const std::vector<std::filesystem::path>& obsolete) {
-    for (auto& file : m_files) {
+namespace {
+
+Error refusal(const std::filesystem::path& path, const std::string& what, const std::string& reason) {
+    Error error(path.string() + " " + what + ": " + reason + ". Hiçbir şey yazılmadı.");
+    error.setFile(path);
+    return error;
+}
+
+} // namespace
+
+CommittedFiles StagedFiles::commit(const std::vector<std::filesystem::path>& obsolete) {
+    for (auto& file : m_files)
         file->complete();
-        // A folder under a destination's name would stop the renames halfway.
+    for (auto& file : m_files)
+        if (const std::string reason = whyNotReplaceable(file->destination); !reason.empty())
+            throw refusal(file->destination, "yerine konamaz", reason);
+    for (const auto& path : obsolete)
+        if (const std::string reason = whyNotReplaceable(path); !reason.empty())
+            throw refusal(path, "(önceki kayıttan kalan parça) silinemez", reason);
+
+    const SignalsHeld held; // a stop waits until every file stands, or none
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        Staged& file = *m_files[i];
         std::error_code error;
-        if (std::filesystem::is_directory(file->destination, error))
-            throw fileError("Cannot create file", file->destination, EISDIR);
+        if (std::filesystem::exists(std::filesystem::symlink_status(file.destination, error))) {
+            const std::filesystem::path aside = besideName(file.destination);
+            if (!putAside(file.destination, aside))
+                undo(i, errno);
+            file.aside = aside;
+        }
+        if (!replaceFile(file.temporary, file.destination))
+            undo(i, errno);
+        file.placed = true;
+        file.temporary.clear();
+        file.removeOnSignal.reset();
     }
-    std::vector<std::filesystem::path> written;
+    CommittedFiles committed;
     for (auto& file : m_files) {
-        if (!replaceFile(file->temporary, file->destination))
-            throw fileError("Cannot create file", file->destination, errno);
-        file->temporary.clear();
-        file->removeOnSignal.reset();
-        written.push_back(file->destination);
+        if (!file->aside.empty())
+            removeFile(file->aside);
+        file->aside.clear();
+        committed.written.push_back(file->destination);
     }
     for (const auto& path : obsolete)
-        removeQuietly(path);
-    return written;
+        if (!removeFile(path) && errno != ENOENT)
+            committed.notRemoved.push_back({path, systemErrorText(errno)});
+    return committed;
+}
+
+void StagedFiles::undo(std::size_t failed, int error) {
+    const std::string cause = m_files[failed]->destination.string() + " yerine konamadı: " + systemErrorText(error);
+    std::string states;
+    bool whole = true;
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        Staged& file = *m_files[i];
+        std::string state;
+        if (file.placed && !file.aside.empty()) {
+            if (replaceFile(file.aside, file.destination)) {
+                state = "önceki hali geri kondu";
+                file.aside.clear();
+            } else {
+                whole = false;
+                state = "YENİ hali duruyor, önceki hali " + file.aside.filename().string() + " adıyla saklı";
+            }
+        } else if (file.placed) {
+            if (removeFile(file.destination)) {
+                state = "yeni dosya kaldırıldı (önceden yoktu)";
+            } else {
+                whole = false;
+                state = "YENİ hali duruyor (önceden yoktu)";
+            }
+        } else if (!file.aside.empty()) {
+            // Put aside by a rename, not yet replaced: it goes back under its name.
+            std::error_code ignored;
+            if (std::filesystem::exists(std::filesystem::symlink_status(file.destination, ignored)))
+                removeFile(file.aside);
+            else if (!replaceFile(file.aside, file.destination))
+                whole = false;
+            state = whole ? "değişmedi" : "önceki hali " + file.aside.filename().string() + " adıyla saklı";
+            file.aside.clear();
+        } else {
+            state = "değişmedi";
+        }
+        states += (states.empty() ? "" : "; ") + file.destination.string() + ": " + state;
+    }
+    if (whole) {
+        Error e(cause + ". Yerine konmuş dosyalar geri alındı; hiçbir şey değişmedi.");
+        e.setFile(m_files[failed]->destination);
+        throw e;
+    }
+    IncompleteSaveError e(cause + ". Kayıt yarıda kaldı ve geri alınamadı. Dosyaların durumu: " + states + ".");
+    e.setFile(m_files[failed]->destination);
+    throw e;
+}
+
+void StagedFiles::removeLeftovers(const std::vector<std::filesystem::path>& files) {
+    std::map<std::filesystem::path, std::set<std::string>> names; // by folder
+    for (const auto& file : files)
+        names[folderOf(file)].insert(file.filename().string());
+    for (const auto& [folder, wanted] : names) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::string destination;
+            if (isBesideName(entry.path().filename().string(), destination) && wanted.count(destination) > 0 &&
+                entry.is_regular_file(error) && !entry.is_symlink(error))
+                removeFile(entry.path());
+        }
+    }
 }
 
 } // namespace velkor

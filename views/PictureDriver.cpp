@@ -1,5 +1,6 @@
 #include "views/PictureDriver.h"
 
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "views/PictureFile.h"
 #include "views/RoadPainter.h"
@@ -19,10 +20,12 @@ public:
         plot.namesFile = true;
         return {plot};
     }
-    std::vector<std::filesystem::path> files(const Road&, const OutputOptions& options) const override {
+    std::vector<std::filesystem::path> files(const Road& road, const OutputOptions& options) const override {
         const std::string plot = options.setting("plot");
         if (plot.empty())
             return {};
+        if (road.source == RoadSource::LandXmlDesign)
+            throw UsageError("--plot bir LandXML tasarımına uygulanmaz: resim NetCAD raporlarından çizilir.");
         return {pathFromUtf8(plot)};
     }
     void write(const Road& road, const OutputOptions& options, OutputFiles& out, Feedback&) const override {

@@ -16,7 +16,8 @@ bool instrumentForm(const Road& road, const OutputOptions& options) {
     const std::string form = options.setting("gsi");
     if (road.source == RoadSource::LandXmlDesign) {
         if (!form.empty() && form != "instrument")
-            throw UsageError("a LandXML input gives instrument GSI files only (--gsi instrument)");
+            throw UsageError("--gsi " + form + " bir LandXML tasarımına uygulanmaz: tasarımdan yalnız cihaz GSI "
+                             "dosyaları yazılır (--gsi instrument).");
         return true;
     }
     return form == "instrument";
@@ -28,11 +29,12 @@ std::size_t maxRecords(const Road& road, const OutputOptions& options) {
     if (text.empty())
         return 0;
     if (!instrumentForm(road, options))
-        throw UsageError("--gsi-max-records needs --gsi instrument");
+        throw UsageError("--gsi-max-records yalnız cihaz GSI dosyalarına uygulanır (--gsi instrument ile).");
     std::size_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 3 || value > 1000000)
-        throw UsageError("--gsi-max-records: " + text + " not in [3 - 1000000]");
+        throw UsageError("--gsi-max-records için geçersiz değer: " + text + " (3 ile 1000000 arasında bir tam sayı "
+                         "olmalı).");
     return value;
 }
 

@@ -9,17 +9,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <map>
 
 namespace velkor {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::ThrowsMessage;
 using test::fileBytes;
 using test::TemporaryFolder;
@@ -52,8 +59,9 @@ TEST(Write, NamesEveryFileAfterTheChosenName) {
     EXPECT_EQ(fileBytes(chosen), savedDocumentText(example.converted.document));
     EXPECT_EQ(savedDocumentText("<a>\xDE\xFD\n</a>"), "<a>\xC5\x9E\xC4\xB1\r\n</a>\r\n");
     EXPECT_EQ(savedDocumentText("a\rb\r\n\r\nc"), "a\r\nb\r\n\r\nc\r\n");
-    // No temporary file is left beside the result.
-    EXPECT_EQ(std::distance(fs::directory_iterator(target / "site.xml.d"), fs::directory_iterator()), 4);
+    // No temporary file is left beside the result; the list of the document's files is.
+    EXPECT_EQ(std::distance(fs::directory_iterator(target / "site.xml.d"), fs::directory_iterator()), 5);
+    EXPECT_EQ(fileBytes(target / "site.xml.d" / ".Road.XML.parts"), "Road.gec\r\naln_1Road.gsi\r\nprf_1Road.gsi\r\n");
 }
 
 TEST(Write, ReplacesAnEarlierResultAndRemovesItsExtraParts) {
@@ -176,6 +184,220 @@ TEST(Write, ReadingRefusesAnInputThatIsAWorkFile) {
     Feedback feedback;
     EXPECT_THAT([&] { read(coreRegistry(), request, feedback); },
                 ThrowsMessage<Error>(HasSubstr("Girdi dosyasının üzerine yazılacaktı")));
+}
+
+// Every file of the folder with its bytes, the list of the document's files included.
+std::map<std::string, std::string> folderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = entry.is_regular_file() ? fileBytes(entry.path()) : "(not a file)";
+    return files;
+}
+
+// Runs `save` in a child process after `prepare` (limits, another user) and gives its exit code: 0
+// saved, 1 an Error, 3 an IncompleteSaveError.
+template <typename Prepare, typename Save> int inChild(Prepare prepare, Save save) {
+    const pid_t child = fork();
+    if (child == 0) {
+        prepare();
+        try {
+            save();
+            _exit(0);
+        } catch (const IncompleteSaveError&) {
+            _exit(3);
+        } catch (const Error&) {
+            _exit(1);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The immutable flag of a file (chattr +i): not even root may rename over it or remove it. False when
+// the file system or the process cannot set it.
+bool setImmutable(const fs::path& file, bool immutable) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                       ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
+// Clears the flag again at the end, so that the folder can be removed.
+struct ImmutableFile {
+    fs::path file;
+    bool set = setImmutable(file, true);
+    ~ImmutableFile() { setImmutable(file, false); }
+};
+
+// Documents whose names begin with a digit share part names: aln_111.gsi is part 11 of "1.xml" and part
+// 1 of "11.xml". Saving one never takes the other's files for its own.
+TEST(Write, ADocumentNeverRemovesOrReplacesAnotherDocumentsFiles) {
+    ExampleResult example;
+    TemporaryFolder target;
+    example.save(target / "11.xml");
+    const std::string part = fileBytes(target / "aln_111.gsi");
+    ASSERT_FALSE(part.empty());
+    example.save(target / "1.xml");
+    EXPECT_EQ(fileBytes(target / "aln_111.gsi"), part);
+    example.save(target / "1.xml");
+    EXPECT_EQ(fileBytes(target / "aln_111.gsi"), part);
+
+    // The instrument names are the same for every document of a folder.
+    TemporaryFolder shared;
+    example.save(shared / "a.xml", {{"gsi", "instrument"}});
+    const auto before = folderBytes(shared);
+    EXPECT_THAT([&] { example.save(shared / "b.xml", {{"gsi", "instrument"}}); },
+                ThrowsMessage<Error>(HasSubstr("ALN00001.GSI başka bir belgenin (a.xml) dosyası")));
+    EXPECT_EQ(folderBytes(shared), before);
+}
+
+// A document saved again with fewer files leaves none of the earlier ones, in either GSI form.
+TEST(Write, ASaveRemovesItsOwnFilesThatTheNewOneDoesNotWrite) {
+    ExampleResult example;
+    TemporaryFolder target;
+    const OutputSet split = example.save(target / "road.xml", {{"gsi", "instrument"}, {"gsi-max-records", "3"}});
+    ASSERT_GT(split.written.size(), 6u);
+    const OutputSet whole = example.save(target / "road.xml", {{"gsi", "instrument"}});
+    EXPECT_EQ(whole.removed.size(), split.written.size() - whole.written.size());
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : folderBytes(target.path()))
+        left.push_back(name);
+    EXPECT_THAT(left, ElementsAre(".road.xml.parts", "ALN00001.GSI", "PRF00001.GSI", "road.gec", "road.xml"));
+    // The NetCAD form takes the instrument files for stale too: they were the document's.
+    example.save(target / "road.xml");
+    EXPECT_FALSE(fs::exists(target / "ALN00001.GSI"));
+    EXPECT_TRUE(fs::exists(target / "aln_1road.gsi"));
+}
+
+TEST(Write, RefusesOutputsThatAreNoRegularFilesOrOneFileTwice) {
+    ExampleResult example;
+    TemporaryFolder target;
+    ASSERT_EQ(::mkfifo((target / "pipe.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((target / "aln_1road.gsi").c_str(), 0600), 0);
+    fs::create_directory(target / "folder.xml");
+    struct Case {
+        const char* name;
+        fs::path document;
+        std::map<std::string, std::string> settings;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"a pipe as the document", target / "pipe.xml", {}, "pipe.xml var ve bir dosya değil (bir aygıt ya da boru)"},
+        {"a pipe as a GSI part", target / "road.xml", {}, "aln_1road.gsi var ve bir dosya değil"},
+        {"a folder as the document", target / "folder.xml", {}, "folder.xml var ve bir dosya değil (bir klasör)"},
+        {"a folder that is not there", target / "none" / "road.xml", {}, "Çıktı klasörü yok"},
+        {"a folder's name", target.path() / "", {}, "Belgenin adı bir dosya adı olmalı"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto before = folderBytes(target.path());
+        EXPECT_THAT([&] { example.save(c.document, c.settings); }, ThrowsMessage<Error>(HasSubstr(c.message)));
+        EXPECT_EQ(folderBytes(target.path()), before);
+    }
+}
+
+TEST(Write, SystemFoldersAreToldByTheirPath) {
+    struct Case {
+        const char* folder;
+        bool system;
+    };
+    const Case kCases[] = {{"/dev", true},           {"/dev/shm", true}, {"/proc/self", true}, {"/sys", true},
+                           {"/device", false},       {"/tmp/dev", false}, {"/", false},        {"dev", false},
+                           {"/home/dev/proc", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(isSystemFolder(c.folder), c.system);
+    }
+}
+
+// A run killed outright leaves its temporary files; the next save of the same files removes them.
+TEST(Write, RemovesTheTemporaryFilesAKilledRunLeft) {
+    ExampleResult example;
+    TemporaryFolder target;
+    for (const char* name : {".road.xml.Ab3dE9", ".aln_1road.gsi.QQQQQQ", ".road.gec.000000"})
+        test::writeBytes(target / name, "left");
+    test::writeBytes(target / ".other.xml.Ab3dE9", "another document's");
+    test::writeBytes(target / ".road.xml.notes", "the user's");
+    example.save(target / "road.xml");
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : folderBytes(target.path()))
+        left.push_back(name);
+    EXPECT_THAT(left, ElementsAre(".other.xml.Ab3dE9", ".road.xml.notes", ".road.xml.parts", "aln_1road.gsi",
+                                  "prf_1road.gsi", "road.gec", "road.xml"));
+}
+
+// In a sticky shared folder another user's earlier file cannot be replaced: known before anything is
+// put in place, so nothing is.
+TEST(Write, AFileThatCannotBeReplacedIsKnownBeforeTheFirstRename) {
+    if (::geteuid() != 0)
+        VELKOR_SKIP_WITHOUT_DATA("run as root to save as another user");
+    ExampleResult example;
+    TemporaryFolder target;
+    fs::permissions(target.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path shared = target / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    example.save(shared / "road.xml");
+    constexpr uid_t kNobody = 65534;
+    for (const char* name : {"road.xml", "aln_1road.gsi", "prf_1road.gsi", ".road.xml.parts"})
+        ASSERT_EQ(::chown((shared / name).c_str(), kNobody, kNobody), 0);
+    // road.gec stays root's.
+    example.converted.road.alignments.front().elements.front().start.y.text += "0";
+    const auto before = folderBytes(shared);
+    const int saved = inChild([] { (void)!::setgid(kNobody), (void)!::setuid(kNobody); },
+                              [&] { example.save(shared / "road.xml"); });
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(folderBytes(shared), before);
+}
+
+// A rename that fails all the same (an immutable file) puts back what was already renamed.
+TEST(Write, ARenameThatFailsPartwayPutsBackWhatWasRenamed) {
+    ExampleResult example;
+    TemporaryFolder target;
+    example.save(target / "road.xml");
+    const ImmutableFile last{target / "prf_1road.gsi"};
+    if (!last.set)
+        VELKOR_SKIP_WITHOUT_DATA("the immutable flag cannot be set here");
+    example.converted.road.alignments.front().elements.front().start.y.text += "0";
+    const auto before = folderBytes(target.path());
+    EXPECT_THAT([&] { example.save(target / "road.xml"); },
+                ThrowsMessage<Error>(HasSubstr("Yerine konmuş dosyalar geri alındı; hiçbir şey değişmedi.")));
+    EXPECT_EQ(folderBytes(target.path()), before);
+}
+
+// A stale part that cannot be removed is said; the new files stand.
+TEST(Write, AStaleFileThatCannotBeRemovedIsSaid) {
+    ExampleResult example;
+    TemporaryFolder target;
+    test::writeBytes(target / "aln_2road.gsi", "earlier");
+    const ImmutableFile stale{target / "aln_2road.gsi"};
+    if (!stale.set)
+        VELKOR_SKIP_WITHOUT_DATA("the immutable flag cannot be set here");
+    const OutputSet set = example.save(target / "road.xml");
+    ASSERT_EQ(set.notRemoved.size(), 1u);
+    EXPECT_EQ(set.notRemoved[0].file, target / "aln_2road.gsi");
+    EXPECT_THAT(set.removed, IsEmpty());
+    EXPECT_EQ(set.written.size(), 4u);
+}
+
+// Each staged file is closed before the next is begun: a road split into many files saves with few
+// descriptors.
+TEST(Write, ManyFilesNeedFewOpenFiles) {
+    ExampleResult example;
+    TemporaryFolder target;
+    const int saved = inChild(
+        [] {
+            const rlimit files{16, 16};
+            setrlimit(RLIMIT_NOFILE, &files);
+        },
+        [&] { example.save(target / "road.xml", {{"gsi", "instrument"}, {"gsi-max-records", "3"}}); });
+    EXPECT_EQ(saved, 0);
+    EXPECT_GT(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 20);
 }
 
 } // namespace

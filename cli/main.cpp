@@ -8,6 +8,7 @@
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/SignalCleanup.h"
+#include "platform/StagedFiles.h"
 #include "platform/Version.h"
 #include "platform/WorkFolder.h"
 
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,11 @@ namespace fs = std::filesystem;
 using namespace velkor;
 
 namespace {
+
+// Exit codes: 0 done, 1 an error (nothing written), 2 a wrong command line, 3 written but not clean
+// (a stale file that stayed, or a save that could not be undone: the message says which files).
+constexpr int kExitUsage = 2;
+constexpr int kExitIncomplete = 3;
 
 const Registry& registry() {
 #ifdef VELKOR_PLOT
@@ -99,20 +106,23 @@ private:
     std::string m_shown;
 };
 
-// A new owner-only folder below the system's temporary folder, removed when the run ends.
+// A new owner-only folder below the system's temporary folder, removed when the run ends. It is
+// locked while the run lives, so that a later run tells it from the folder of a run that was killed.
 class PrivateFolder {
 public:
     PrivateFolder() {
-        std::error_code error;
-        const fs::path system = fs::temp_directory_path(error);
-        std::string pattern = ((error ? fs::path("/tmp") : system) / "velkor-XXXXXX").string();
+        const fs::path parent = systemTemporaryFolder();
+        removeAbandonedFolders(parent, kPrefix);
+        std::string pattern = (parent / (std::string(kPrefix) + "XXXXXX")).string();
         const SignalsHeld held; // until the folder is registered for removal
         if (!createUniqueFolder(pattern))
             throw Error("Geçici klasör oluşturulamadı: " + pattern + " (" + systemErrorText(errno) + ")");
         m_path = pattern;
         m_removeOnSignal.emplace(m_path, RemoveOnSignal::Kind::WorkFolder);
+        m_lock.emplace(FileLock::forFolder(m_path));
     }
     ~PrivateFolder() {
+        m_lock.reset();
         std::error_code ignored;
         fs::remove_all(m_path, ignored);
     }
@@ -121,8 +131,17 @@ public:
     const fs::path& path() const { return m_path; }
 
 private:
+    static constexpr const char* kPrefix = "velkor-";
+
+    static fs::path systemTemporaryFolder() {
+        std::error_code error;
+        const fs::path system = fs::temp_directory_path(error);
+        return error ? fs::path("/tmp") : system;
+    }
+
     fs::path m_path;
     std::optional<RemoveOnSignal> m_removeOnSignal;
+    std::optional<FileLock> m_lock;
 };
 
 #ifdef VELKOR_PLOT
@@ -148,18 +167,23 @@ int convert(const Arguments& arguments) {
     request.alignmentNames = arguments.alignmentNames;
     const bool design = !request.inputs.empty() && request.inputs.front().driver->id() == "landxml";
     if (design && !arguments.temp.empty())
-        throw UsageError("--temp: a LandXML input has no work files");
+        throw UsageError("--temp bir LandXML tasarımına uygulanmaz: tasarımın çalışma dosyası yok.");
 
     OutputOptions options;
     options.document = arguments.output.empty() ? proposedDocument(request) : arguments.output;
     options.settings = arguments.settings;
     options.stamp = runStamp();
+    checkSettings(registry(), request, options);
 
     // Work files go to --temp DIR and stay there; otherwise to a private folder removed at the end.
     std::optional<PrivateFolder> privateFolder;
     std::optional<FileLock> folderLock;
     if (!arguments.temp.empty()) {
-        fs::create_directories(arguments.temp);
+        std::error_code error;
+        fs::create_directories(arguments.temp, error);
+        if (error)
+            throw Error("Çalışma klasörü oluşturulamadı: " + arguments.temp.string() + " (" +
+                        systemErrorText(error.value()) + ")");
         folderLock.emplace(FileLock::forFolder(arguments.temp));
         request.workFolder = arguments.temp;
     } else if (!design) {
@@ -175,6 +199,8 @@ int convert(const Arguments& arguments) {
     CommandLineFeedback feedback;
     const Road road = read(registry(), request, feedback);
     const OutputSet written = write(registry(), road, options, feedback);
+    // The result stands: a reader of the output that went away changes nothing of it.
+    ignoreClosedPipes();
     feedback.clearProgress();
     for (const std::string& warning : feedback.warnings())
         std::cerr << "velkor-convert: uyarı: " << printable(warning) << "\n";
@@ -184,7 +210,11 @@ int convert(const Arguments& arguments) {
         for (const Alignment& alignment : road.alignments)
             for (const GeometryFinding& finding : checkGeometry(alignment))
                 std::cout << findingLine(finding) << '\n';
-    return EXIT_SUCCESS;
+    std::cout.flush();
+    for (const FileProblem& problem : written.notRemoved)
+        std::cerr << printable(problem.file.string()) << ": önceki kayıttan kalan bu dosya silinemedi ("
+                  << problem.reason << "); yeni dosyalar yerinde, bu eski dosya yanlarında duruyor.\n";
+    return written.notRemoved.empty() ? EXIT_SUCCESS : kExitIncomplete;
 }
 
 // The help starts with the usage line, then says what the program does.
@@ -197,6 +227,32 @@ public:
                app->get_description() + "\n";
     }
 };
+
+constexpr const char* kSeeHelp = "Seçenekler için: velkor-convert --help\n";
+
+// CLI11's messages are English; the user reads them in Turkish. Its texts begin with the option they
+// concern ("--layout: 1.1 not in {exact,standard}").
+std::string parseErrorText(const CLI::ParseError& error) {
+    const std::string text = error.what();
+    const std::size_t colon = text.find(": ");
+    const std::string option = colon == std::string::npos ? std::string() : text.substr(0, colon);
+    const std::string detail = colon == std::string::npos ? text : text.substr(colon + 2);
+    if (dynamic_cast<const CLI::RequiredError*>(&error))
+        return "Rapor verilmedi: en az eleman tablosu (yatay güzergah raporu) gerekir.";
+    if (dynamic_cast<const CLI::ExtrasError*>(&error))
+        return "Beklenmeyen seçenek ya da fazla argüman: " + detail;
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
+        return option == "REPORT" ? std::string("En çok iki rapor verilir: eleman tablosu ve düşey tanım.")
+                                  : option + " seçeneğinin değeri verilmedi.";
+    if (dynamic_cast<const CLI::ValidationError*>(&error) || dynamic_cast<const CLI::ConversionError*>(&error)) {
+        const std::size_t notIn = detail.find(" not in ");
+        if (notIn != std::string::npos)
+            return option + " için geçersiz değer: " + detail.substr(0, notIn) + " (olabilecekler: " +
+                   detail.substr(notIn + 8) + ")";
+        return option + " için geçersiz değer.";
+    }
+    return "Komut satırı anlaşılamadı (" + error.get_name() + ").";
+}
 
 void printError(const std::exception& error) {
     const auto* placed = dynamic_cast<const Error*>(&error);
@@ -270,13 +326,13 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& success) {
         return app.exit(success);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "velkor-convert: " << error.what() << "\nRun velkor-convert --help to see the options.\n";
-        return 2;
+        std::cerr << "velkor-convert: " << printable(parseErrorText(error)) << "\n" << kSeeHelp;
+        return kExitUsage;
     }
     for (const std::string& name : fileOptions)
         if (app.count(name) > 0 && app.get_option(name)->as<std::string>().empty()) {
-            std::cerr << "velkor-convert: option " << name << " needs a file name\n";
-            return 2;
+            std::cerr << "velkor-convert: " << name << " seçeneği bir dosya adı ister.\n" << kSeeHelp;
+            return kExitUsage;
         }
     for (const auto& [driver, file] : inputOptions)
         if (app.count("--" + std::string(driver->option())) > 0)
@@ -288,8 +344,19 @@ int main(int argc, char** argv) {
     try {
         return convert(arguments);
     } catch (const UsageError& error) {
-        std::cerr << "velkor-convert: " << printable(error.what()) << "\n";
-        return 2;
+        printError(error);
+        std::cerr << kSeeHelp;
+        return kExitUsage;
+    } catch (const IncompleteSaveError& error) {
+        printError(error);
+        return kExitIncomplete;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "velkor-convert: Error memory allocation.\n";
+        return EXIT_FAILURE;
+    } catch (const fs::filesystem_error& error) {
+        std::cerr << "velkor-convert: " << printable(error.path1().string()) << ": "
+                  << systemErrorText(error.code().value()) << "\n";
+        return EXIT_FAILURE;
     } catch (const std::exception& error) {
         printError(error);
         return EXIT_FAILURE;

@@ -48,16 +48,24 @@ void removeAll(int signal) {
     }
     _exit(128 + signal);
 }
+
+// The signals that stop a run: Ctrl+C, kill, a closed terminal, a closed pipe.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+sigset_t stopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals)
+        sigaddset(&stops, signal);
+    return stops;
+}
 #endif
 
 } // namespace
 
 #ifndef _WIN32
 SignalsHeld::SignalsHeld() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
+    const sigset_t stops = stopSignals();
     sigprocmask(SIG_BLOCK, &stops, &m_before);
 }
 
@@ -88,15 +96,19 @@ RemoveOnSignal::~RemoveOnSignal() {
         g_slots[m_slot].state.store(SlotState::Free);
 }
 
+void ignoreClosedPipes() {
+#ifndef _WIN32
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 void installSignalCleanup() {
 #ifndef _WIN32
     struct sigaction action {};
     action.sa_handler = removeAll;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    action.sa_mask = stopSignals();
+    for (const int signal : kStopSignals)
+        sigaction(signal, &action, nullptr);
     // A file that outgrows the size limit fails its write (EFBIG), which the run reports, instead of
     // killing the process.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -6,7 +6,7 @@
 
 namespace velkor {
 
-// Files and folders that must not outlive a run stopped by SIGINT or SIGTERM. While an object of this
+// Files and folders that must not outlive a run stopped by SIGINT, SIGTERM, SIGHUP or SIGPIPE. While an object of this
 // type lives, its path is removed by the signal handler that installSignalCleanup() sets up.
 class RemoveOnSignal {
 public:
@@ -23,7 +23,7 @@ private:
     int m_slot = -1;
 };
 
-// Holds SIGINT and SIGTERM back while it lives; one that comes meanwhile is handled when it ends. Making
+// Holds the stop signals (SIGINT, SIGTERM, SIGHUP, SIGPIPE) back while it lives; one that comes meanwhile is handled when it ends. Making
 // a file or folder and registering it for removal happen under one, so a stop never falls between.
 class SignalsHeld {
 public:
@@ -38,8 +38,13 @@ private:
 #endif
 };
 
-// On SIGINT or SIGTERM: removes every registered path and ends the process with 128 + the signal's
-// number (130, 143). A write beyond the file-size limit fails with an error instead of a SIGXFSZ.
+// On SIGINT, SIGTERM, SIGHUP or SIGPIPE: removes every registered path and ends the process with 128 +
+// the signal's number (130, 143, 129, 141). A write beyond the file-size limit fails with an error
+// instead of a SIGXFSZ.
 void installSignalCleanup();
+
+// From now on a write to a closed pipe fails (EPIPE) instead of ending the process: for what a run
+// prints once its result stands.
+void ignoreClosedPipes();
 
 } // namespace velkor

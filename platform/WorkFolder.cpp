@@ -1,9 +1,13 @@
 #include "platform/WorkFolder.h"
 
 #include "platform/Error.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #ifdef _WIN32
@@ -50,6 +54,30 @@ void WorkFolder::removeGsiFiles() const {
 
 void WorkFolder::write(const std::filesystem::path& file, std::string_view bytes) const {
     writeFreshFile(file, bytes);
+}
+
+void removeAbandonedFolders(const std::filesystem::path& parent, const std::string& prefix) {
+    constexpr auto kYoungest = std::chrono::seconds(10);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        if (!entry.is_directory(error) || entry.is_symlink(error))
+            continue;
+#ifndef _WIN32
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || info.st_uid != ::geteuid())
+            continue;
+#endif
+        const auto written = std::filesystem::last_write_time(entry.path(), error);
+        if (error || std::filesystem::file_time_type::clock::now() - written < kYoungest)
+            continue;
+        if (folderIsFree(entry.path()))
+            std::filesystem::remove_all(entry.path(), error);
+    }
 }
 
 bool createUniqueFolder(std::string& pattern) {

@@ -45,4 +45,9 @@ private:
 // place; owner-only on Linux (mkdtemp). False, with errno, when it cannot be created.
 bool createUniqueFolder(std::string& pattern);
 
+// Removes, with what they hold, the folders `prefix` + six letters in `parent` that runs killed
+// outright left: the user's own, unlocked (no run holds them), and older than ten seconds (a run
+// locks its folder a moment after making it). Never throws.
+void removeAbandonedFolders(const std::filesystem::path& parent, const std::string& prefix);
+
 } // namespace velkor

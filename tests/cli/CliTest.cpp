@@ -2,14 +2,18 @@
 #include "tools/NczWriter.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 
+#include <chrono>
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,7 +279,7 @@ TEST(VelkorConvert, PlotDrawsThePlanAndProfileAsSvgOrPng) {
     fs::remove(out);
     const RunResult bad = convert(with({"--plot", (folder / "missing" / "road.svg").string()}), folder);
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_THAT(bad.err, HasSubstr("missing/road.svg"));
+    EXPECT_THAT(bad.err, HasSubstr("Çıktı klasörü yok: " + (folder / "missing").string() + " (road.svg için)"));
     EXPECT_FALSE(fs::exists(out));
 
     // Nor is a picture drawn over an input.
@@ -335,12 +339,17 @@ TEST(VelkorConvert, AnswersHelpVersionAndWrongUse) {
         {"help", {"--help"}, 0, "Usage: velkor-convert", ""},
         {"short help", {"-h"}, 0, "Usage: velkor-convert", ""},
         {"version", {"--version"}, 0, "velkor-convert 1.0", ""},
-        {"no report", {}, 2, "", "velkor-convert: REPORT is required"},
-        {"three reports", {"a.cks", "b.cks", "c.cks"}, 2, "", "velkor-convert: REPORT: At Most 2"},
-        {"unknown option", {"--frobnicate", "a.cks"}, 2, "", "velkor-convert: The following argument was not expected: --frobnicate"},
-        {"option without its file", {"a.cks", "-o"}, 2, "", "velkor-convert: --output: 1 required FILE missing"},
-        {"option with an empty file name", {"a.cks", "-o", ""}, 2, "", "velkor-convert: option --output needs a file name"},
-        {"unknown layout", {"a.cks", "--layout", "1.1"}, 2, "", "velkor-convert: --layout: 1.1 not in {exact,standard}"},
+        {"no report", {}, 2, "", "velkor-convert: Rapor verilmedi: en az eleman tablosu (yatay güzergah raporu) gerekir.\n"
+                                  "Seçenekler için: velkor-convert --help\n"},
+        {"three reports", {"a.cks", "b.cks", "c.cks"}, 2, "",
+         "velkor-convert: En çok iki rapor verilir: eleman tablosu ve düşey tanım.\n"},
+        {"unknown option", {"--frobnicate", "a.cks"}, 2, "",
+         "velkor-convert: Beklenmeyen seçenek ya da fazla argüman: --frobnicate\n"},
+        {"option without its file", {"a.cks", "-o"}, 2, "", "velkor-convert: --output seçeneğinin değeri verilmedi.\n"},
+        {"option with an empty file name", {"a.cks", "-o", ""}, 2, "",
+         "velkor-convert: --output seçeneği bir dosya adı ister.\n"},
+        {"unknown layout", {"a.cks", "--layout", "1.1"}, 2, "",
+         "velkor-convert: --layout için geçersiz değer: 1.1 (olabilecekler: {exact,standard})\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,18 +364,40 @@ TEST(VelkorConvert, AnswersHelpVersionAndWrongUse) {
 TEST(VelkorConvert, ReportsABadNumberWithTheInputAndFails) {
     if (!examplesPresent())
         VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
-    Folder folder;
-    std::string report = fileBytes(kExamples / "road-horizontal.cks");
-    const auto at = report.find("498355.372");
-    ASSERT_NE(at, std::string::npos);
-    report.replace(at, 10, "498355.3x2");
-    const fs::path bad = folder / "bad.cks";
-    test::writeBytes(bad, report);
-    const RunResult run = convert({bad.string(), "-o", (folder / "bad.xml").string()}, folder);
-    EXPECT_EQ(run.exitCode, 1);
-    // FILE:LINE: message
-    EXPECT_EQ(run.err, bad.string() + ":7: '498355.3x2' is not a valid floating point value\n");
-    EXPECT_FALSE(fs::exists(folder / "bad.xml"));
+    struct Case {
+        const char* name;
+        const char* report;
+        const char* written;
+        const char* changed;
+        const char* message; // after "FILE:"
+    };
+    const Case kCases[] = {
+        {"a letter in a coordinate", "road-horizontal.cks", "498355.372", "498355.3x2",
+         "7: '498355.3x2' is not a valid floating point value"},
+        // The vertical report's elevations and curve lengths are copied into the document as written.
+        {"a letter in an elevation", "road-vertical.cks", "820.000", "82O.000",
+         "8: '82O.000' is not a valid floating point value"},
+        {"a letter in a curve length", "road-vertical.cks", "L= 120.000", "L= 12O.000",
+         "9: '12O.000' is not a valid floating point value"},
+        {"a decimal comma in an elevation", "road-vertical.cks", "815.320", "815,320",
+         "13: '815,320' is not a valid floating point value"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        std::string report = fileBytes(kExamples / c.report);
+        const auto at = report.find(c.written);
+        ASSERT_NE(at, std::string::npos);
+        report.replace(at, std::strlen(c.written), c.changed);
+        const fs::path bad = folder / "bad.cks";
+        test::writeBytes(bad, report);
+        const fs::path other = kExamples / (std::string(c.report) == "road-vertical.cks" ? "road-horizontal.cks"
+                                                                                        : "road-vertical.cks");
+        const RunResult run = convert({bad.string(), other.string(), "-o", (folder / "bad.xml").string()}, folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, bad.string() + ":" + c.message + "\n");
+        EXPECT_FALSE(fs::exists(folder / "bad.xml"));
+    }
 }
 
 TEST(VelkorConvert, RefusesAFileThatIsNeitherReport) {
@@ -448,10 +479,28 @@ TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
         {"folder as report", {folder.path().string()}, "Bu bir klasör"},
         {"same report twice", {h, h}, "Aynı rapor iki kez verildi."},
         {"report too short", {(folder / "bad.cks").string()}, "en az üç satırdır"},
-        {"missing terrain", {h, "--terrain", (folder / "none.ncz").string()}, "none.ncz\". No such file or directory"},
+        {"missing terrain", {h, "--terrain", (folder / "none.ncz").string()}, "none.ncz: Dosya bulunamadı."},
         {"empty terrain", {h, "--terrain", (folder / "empty.kse").string()}, "Çizimde arazi modeli yok"},
         {"slope plan without axis", {h, "--slope-plan", (kExamples / "terrain.ncz").string()}, "Çizimde şevli plan ekseni yok"},
+        // Sizes are checked before anything is read.
+        {"report over its limit", {(folder / "huge.cks").string()},
+         "huge.cks: Dosya çok büyük; bu tür bir girdi en çok 64 MB olabilir."},
+        {"cross sections over their limit", {h, "--cross-sections", (folder / "huge.kse").string()},
+         "huge.kse: Dosya çok büyük; bu tür bir girdi en çok 1 GB olabilir."},
+        {"LandXML over its limit", {(folder / "huge.xml").string()},
+         "huge.xml: Dosya çok büyük; bir LandXML dosyası en çok 16 GB olabilir."},
+        {"a pipe as a drawing", {h, "--terrain", (folder / "pipe.ncz").string()},
+         "pipe.ncz: Bu bir dosya değil (aygıt ya da boru); çizim bir dosya olarak verilmeli."},
     };
+    // Sparse files: their size is there at once, their bytes are never read.
+    std::string report = fileBytes(kExamples / "road-horizontal.cks");
+    test::writeBytes(folder / "huge.cks", report);
+    fs::resize_file(folder / "huge.cks", (64u << 20) + 1);
+    test::writeBytes(folder / "huge.kse", "1 0 100.000 EKS\r\n");
+    fs::resize_file(folder / "huge.kse", (1u << 30) + 1);
+    test::writeBytes(folder / "huge.xml", "<?xml version=\"1.0\"?>\n<LandXML><Alignments>");
+    fs::resize_file(folder / "huge.xml", (16ull << 30) + 1);
+    ASSERT_EQ(::mkfifo((folder / "pipe.ncz").c_str(), 0600), 0);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         auto arguments = c.arguments;
@@ -508,7 +557,7 @@ TEST(VelkorConvert, AReportCopyCutShortStopsTheRun) {
                                 shellQuoted((folder / "r.xml").string()) + " 2>" + shellQuoted((folder / "err").string());
     const int status = std::system(("sh -c " + shellQuoted(command)).c_str());
     EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_THAT(test::fileBytes(folder / "err"), HasSubstr("Cannot create file"));
+    EXPECT_THAT(test::fileBytes(folder / "err"), HasSubstr("Dosya oluşturulamadı"));
     EXPECT_FALSE(fs::exists(folder / "r.xml"));
 }
 
@@ -528,16 +577,15 @@ TEST(VelkorConvert, ConcurrentRunsOntoOneOutputLeaveOneWholeResult) {
     EXPECT_THAT(document, ::testing::EndsWith("</LandXML>\r\n"));
     const bool withProfile = document.find("<Profile") != std::string::npos;
     EXPECT_EQ(fs::exists(folder / "prf_1road.gsi"), withProfile) << "the parts belong to the document";
-    for (const auto& entry : fs::directory_iterator(folder.path()))
-        EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().filename() != ".road.xml.parts") {
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+        }
+    }
 }
 
-TEST(VelkorConvert, SigtermStopsTheRunAndLeavesNothingBehind) {
+TEST(VelkorConvert, AStopSignalEndsTheRunAndLeavesNothingBehind) {
     Folder folder;
-    const fs::path tmpdir = folder / "tmpdir";
-    const fs::path out = folder / "out";
-    fs::create_directories(tmpdir);
-    fs::create_directories(out);
     // A terrain model big enough to take a while.
     test::NczWriter drawing;
     for (int j = 0; j < 300; ++j)
@@ -547,28 +595,251 @@ TEST(VelkorConvert, SigtermStopsTheRunAndLeavesNothingBehind) {
         for (int i = 0; i + 1 < 300; ++i)
             drawing.triangle({i * 1.0, j * 1.0, 1}, {i + 1.0, j * 1.0, 1}, {i + 1.0, j + 1.0, 1});
     test::writeBytes(folder / "big.ncz", drawing.bytes());
+    struct Case {
+        const char* name;
+        int signal;
+        int exitCode;
+    };
+    const Case kCases[] = {{"Ctrl+C", SIGINT, 130}, {"kill", SIGTERM, 143}, {"the terminal closed", SIGHUP, 129},
+                           {"a closed pipe", SIGPIPE, 141}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path tmpdir = folder / "tmpdir";
+        const fs::path out = folder / "out";
+        fs::create_directories(tmpdir);
+        fs::create_directories(out);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("TMPDIR", tmpdir.c_str(), 1);
+            const std::string h = (kExamples / "road-horizontal.cks").string();
+            const std::string terrain = (folder / "big.ncz").string();
+            const std::string o = (out / "road.xml").string();
+            execl(VELKOR_CONVERT, VELKOR_CONVERT, h.c_str(), "--terrain", terrain.c_str(), "-o", o.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // As soon as the run has its work folder, it is stopped.
+        for (int i = 0; i < 5000 && fs::is_empty(tmpdir); ++i)
+            usleep(200);
+        kill(child, c.signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        EXPECT_TRUE(fs::is_empty(tmpdir)) << "the private work folder is gone";
+        EXPECT_TRUE(fs::is_empty(out)) << "no temporary output file is left";
+        fs::remove_all(tmpdir);
+        fs::remove_all(out);
+    }
+}
 
+// A reader of the standard output that went away (| head) does not undo a complete save.
+TEST(VelkorConvert, AClosedStandardOutputLeavesACompleteSave) {
+    Folder folder;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        setenv("TMPDIR", tmpdir.c_str(), 1);
+        ::dup2(ends[1], STDOUT_FILENO);
+        setenv("TMPDIR", folder.path().c_str(), 1);
         const std::string h = (kExamples / "road-horizontal.cks").string();
-        const std::string terrain = (folder / "big.ncz").string();
-        const std::string o = (out / "road.xml").string();
-        execl(VELKOR_CONVERT, VELKOR_CONVERT, h.c_str(), "--terrain", terrain.c_str(), "-o", o.c_str(),
-              static_cast<char*>(nullptr));
+        const std::string o = (folder / "road.xml").string();
+        execl(VELKOR_CONVERT, VELKOR_CONVERT, h.c_str(), "-o", o.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // As soon as the run has its work folder, it is stopped.
-    for (int i = 0; i < 5000 && fs::is_empty(tmpdir); ++i)
-        usleep(200);
-    kill(child, SIGTERM);
+    ::close(ends[1]);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
-    EXPECT_EQ(WEXITSTATUS(status), 143);
-    EXPECT_TRUE(fs::is_empty(tmpdir)) << "the private work folder is gone";
-    EXPECT_TRUE(fs::is_empty(out)) << "no temporary output file is left";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by SIGPIPE";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_THAT(fileBytes(folder / "road.xml"), EndsWith("</LandXML>\r\n"));
+}
+
+// A run killed outright leaves its private work folder; a later run removes it once no run holds it.
+TEST(VelkorConvert, RemovesTheWorkFoldersOfKilledRuns) {
+    Folder folder;
+    const fs::path tmpdir = folder / "tmpdir";
+    fs::create_directories(tmpdir / "velkor-Abc123");
+    test::writeBytes(tmpdir / "velkor-Abc123" / "tmp.cks", "left");
+    fs::create_directories(tmpdir / "velkor-Held99");
+    fs::create_directories(tmpdir / "velkor-notmine");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"velkor-Abc123", "velkor-Held99", "velkor-notmine"})
+        fs::last_write_time(tmpdir / name, longAgo);
+    // A run that still works holds its folder.
+    const int held = ::open((tmpdir / "velkor-Held99").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o", (folder / "r.xml").string()},
+                                  folder, tmpdir);
+    ::close(held);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(tmpdir / "velkor-Abc123"));
+    EXPECT_TRUE(fs::exists(tmpdir / "velkor-Held99"));
+    EXPECT_TRUE(fs::exists(tmpdir / "velkor-notmine")) << "not a name the runs make";
+}
+
+// Bash's process substitution and a FIFO are pipes: each is read once.
+TEST(VelkorConvert, ReadsReportsGivenThroughPipes) {
+    Folder folder;
+    const std::string script =
+        "TMPDIR=" + shellQuoted(folder.path().string()) + " " + shellQuoted(VELKOR_CONVERT) + " <(cat " +
+        shellQuoted((kExamples / "road-horizontal.cks").string()) + ") <(cat " +
+        shellQuoted((kExamples / "road-vertical.cks").string()) + ") -o " + shellQuoted((folder / "road.xml").string()) +
+        " >/dev/null 2>" + shellQuoted((folder / "err").string());
+    EXPECT_EQ(std::system(("bash -c " + shellQuoted(script)).c_str()), 0) << fileBytes(folder / "err");
+    Folder direct;
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+                                   "-o", (direct / "road.xml").string()},
+                                  direct);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(fileBytes(folder / "aln_1road.gsi"), fileBytes(direct / "aln_1road.gsi"));
+    EXPECT_EQ(fileBytes(folder / "prf_1road.gsi"), fileBytes(direct / "prf_1road.gsi"));
+}
+
+// Options for what the input does not have are refused, not passed over.
+TEST(VelkorConvert, RefusesOptionsThatDoNotApplyToTheInput) {
+    Folder folder;
+    test::writeBytes(folder / "design.xml", kTwoAlignments);
+    test::writeBytes(folder / "road.kse", "1 0 100.000 EKS\r\n");
+    const std::string design = (folder / "design.xml").string();
+    const std::string h = (kExamples / "road-horizontal.cks").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"terrain with a design", {design, "--terrain", (kExamples / "terrain.ncz").string()}, "--terrain"},
+        {"cross sections with a design", {design, "--cross-sections", (folder / "road.kse").string()},
+         "--cross-sections"},
+        {"slope plan with a design", {design, "--slope-plan", (kExamples / "slope-plan.ncz").string()}, "--slope-plan"},
+#ifdef VELKOR_PLOT
+        {"picture of a design", {design, "--plot", (folder / "p.svg").string()}, "--plot bir LandXML tasarımına uygulanmaz"},
+#endif
+        {"work folder with a design", {design, "--temp", (folder / "work").string()}, "--temp bir LandXML tasarımına"},
+        {"alignment names with reports", {h, "--alignment", "A"}, "Eksen adları yalnız bir LandXML tasarımı için"},
+        {"record limit without instrument files", {h, "--gsi-max-records", "5"},
+         "--gsi-max-records yalnız cihaz GSI dosyalarına uygulanır"},
+        {"NetCAD parts of a design", {design, "--gsi", "exact"}, "--gsi exact bir LandXML tasarımına uygulanmaz"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-o", (folder / "out.xml").string()});
+        const RunResult run = convert(arguments, folder);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_THAT(run.err, HasSubstr("Seçenekler için: velkor-convert --help"));
+        EXPECT_FALSE(fs::exists(folder / "out.xml"));
+        EXPECT_FALSE(fs::exists(folder / "ALN00001.GSI"));
+    }
+}
+
+// Names are matched as the file spells them, letters Windows-1254 does not have included.
+TEST(VelkorConvert, PicksAlignmentsByTheirNamesInAnyScript) {
+    Folder folder;
+    std::string design = kTwoAlignments;
+    design.replace(design.find("ISO-8859-1"), 10, "UTF-8");
+    design.replace(design.find("Kuzey yolu"), 10, "道路");
+    design.replace(design.find("G\xfcney"), 6, "隧道");
+    test::writeBytes(folder / "design.xml", design);
+    const RunResult run = convert({(folder / "design.xml").string(), "--alignment", "隧道", "-o",
+                                   (folder / "out.xml").string()},
+                                  folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(fileBytes(folder / "ALN00001.GSI"), HasSubstr("*11....+0000000000500000"));
+    EXPECT_THAT(run.err, HasSubstr("uyarı: '隧道' ekseninin adı Windows-1254'te yazılamıyor"));
+}
+
+TEST(VelkorConvert, NamesWhatIsWrongWithTheOutput) {
+    Folder folder;
+    const std::string h = (kExamples / "road-horizontal.cks").string();
+    test::writeBytes(folder / "a-file", "x");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {"a folder's name", {h, "-o", (folder / "out.xml").string() + "/"}, 2,
+         "Belgenin adı bir dosya adı olmalı, klasör değil"},
+        {"a folder that is not there", {h, "-o", (folder / "none" / "out.xml").string()}, 1,
+         "Çıktı klasörü yok: " + (folder / "none").string() + " (out.xml için)"},
+        {"a work folder below a file", {h, "--temp", (folder / "a-file" / "work").string()}, 1,
+         "Çalışma klasörü oluşturulamadı: " + (folder / "a-file" / "work").string() +
+             " (yolun bir parçası klasör değil)"},
+        {"a system folder", {h, "-o", "/proc/velkor-out.xml"}, 1, "bir sistem klasöründe (/proc)"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = convert(c.arguments, folder);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
+// A device as the output: in a private mount namespace, on a tmpfs of its own, never on the real /dev.
+TEST(VelkorConvert, NeverReplacesADevice) {
+    Folder folder;
+    const fs::path devices = folder / "dev";
+    fs::create_directory(devices);
+    const std::string script =
+        "mount -t tmpfs velkor-test " + shellQuoted(devices.string()) + " && mknod " +
+        shellQuoted((devices / "null").string()) + " c 1 3 && TMPDIR=" + shellQuoted(folder.path().string()) + " " +
+        shellQuoted(VELKOR_CONVERT) + " " + shellQuoted((kExamples / "road-horizontal.cks").string()) + " -o " +
+        shellQuoted((devices / "null").string()) + " 2>" + shellQuoted((folder / "err").string()) + "; echo $? >" +
+        shellQuoted((folder / "code").string()) + "; stat -c %F " + shellQuoted((devices / "null").string()) + " >" +
+        shellQuoted((folder / "kind").string()) + "; ls -A " + shellQuoted(devices.string()) + " >" +
+        shellQuoted((folder / "list").string());
+    const int status = std::system(("unshare --mount --propagation private sh -c " + shellQuoted(script) + " 2>/dev/null").c_str());
+    if (status != 0 || fileBytes(folder / "kind").empty())
+        VELKOR_SKIP_WITHOUT_DATA("no private mount namespace with a device node here (unshare --mount as root)");
+    EXPECT_EQ(fileBytes(folder / "code"), "1\n");
+    EXPECT_THAT(fileBytes(folder / "err"), HasSubstr("null var ve bir dosya değil (bir aygıt ya da boru)"));
+    EXPECT_EQ(fileBytes(folder / "kind"), "character special file\n");
+    EXPECT_EQ(fileBytes(folder / "list"), "null\n") << "nothing written beside the device";
+}
+
+#ifdef VELKOR_PLOT
+// The picture is one of the staged files: named like the document it is refused, and under a file-size
+// limit nothing is left, the picture least of all.
+TEST(VelkorConvert, ThePictureIsSavedWithTheRestOrNotAtAll) {
+    Folder folder;
+    const std::string h = (kExamples / "road-horizontal.cks").string();
+    const RunResult same = convert({h, "-o", (folder / "p.xml").string(), "--plot", (folder / "p.xml").string()}, folder);
+    EXPECT_EQ(same.exitCode, 2);
+    EXPECT_THAT(same.err, HasSubstr("İki çıktı aynı dosyaya yazılacaktı: " + (folder / "p.xml").string()));
+    EXPECT_FALSE(fs::exists(folder / "p.xml"));
+
+    const std::string command = "ulimit -f 8; TMPDIR=" + shellQuoted(folder.path().string()) + " " +
+                                shellQuoted(VELKOR_CONVERT) + " " + shellQuoted(h) + " -o " +
+                                shellQuoted((folder / "r.xml").string()) + " --plot " +
+                                shellQuoted((folder / "r.png").string()) + " 2>" + shellQuoted((folder / "err").string());
+    const int status = std::system(("sh -c " + shellQuoted(command)).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_THAT(fileBytes(folder / "err"), HasSubstr("r.png"));
+    EXPECT_FALSE(fs::exists(folder / "r.png"));
+    EXPECT_FALSE(fs::exists(folder / "r.xml"));
+}
+#endif
+
+// A stale part of an earlier save that cannot be removed is said, and the run does not end as done.
+TEST(VelkorConvert, SaysWhichStaleFileStayed) {
+    Folder folder;
+    test::writeBytes(folder / "aln_2road.gsi", "earlier");
+    const std::string stale = (folder / "aln_2road.gsi").string();
+    if (std::system(("chattr +i " + shellQuoted(stale) + " 2>/dev/null").c_str()) != 0)
+        VELKOR_SKIP_WITHOUT_DATA("chattr +i is not possible here");
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "-o", (folder / "road.xml").string()},
+                                  folder);
+    EXPECT_EQ(std::system(("chattr -i " + shellQuoted(stale)).c_str()), 0);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_THAT(run.out, HasSubstr((folder / "road.xml").string()));
+    EXPECT_THAT(run.err, HasSubstr(stale + ": önceki kayıttan kalan bu dosya silinemedi (işleme izin verilmiyor)"));
 }
 
 } // namespace

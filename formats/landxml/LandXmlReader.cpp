@@ -688,8 +688,9 @@ bool isLandXmlFile(const std::filesystem::path& path) {
         } else if (std::error_code error; !std::filesystem::is_regular_file(path, error)) {
             return false;
         }
+        // A fault after the first element is the reading's to report, not the recognising's.
         XmlStream stream(source);
-        while (stream.advance(xmlTextReaderRead(stream.reader())))
+        while (xmlTextReaderRead(stream.reader()) == 1)
             if (xmlTextReaderNodeType(stream.reader()) == XML_READER_TYPE_ELEMENT) {
                 const xmlChar* name = xmlTextReaderConstLocalName(stream.reader());
                 return name && xmlStrcmp(name, reinterpret_cast<const xmlChar*>("LandXML")) == 0;

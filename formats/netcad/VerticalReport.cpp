@@ -8,6 +8,8 @@
 #include "formats/netcad/WorkFile.h"
 #include "text/NumberText.h"
 
+#include <algorithm>
+
 namespace velkor {
 
 namespace {
@@ -43,13 +45,14 @@ RowKind rowKind(const std::string& line) {
 // letter (82O.000) or a decimal comma (815,320, which nextField cuts into two fields) would reach the
 // document while the GSI records hold another number. The original reader let both through.
 std::string numberField(std::string& rest) {
-    const std::size_t start = rest.find_first_not_of(" \t");
-    if (start != std::string::npos) {
-        const std::string word = rest.substr(start, rest.find_first_of(" \t", start) - start);
-        if (word.find(',') != std::string::npos)
-            throw ConversionError(cp1254ToUtf8(word));
-    }
-    std::string field = nextField(rest);
+    // The word up to the next blank, before nextField turns commas into blanks.
+    const std::size_t start = std::min(rest.find_first_not_of(" \t"), rest.size());
+    const std::size_t end = std::min(rest.find_first_of(" \t", start), rest.size());
+    std::string word = rest.substr(start, end - start);
+    if (word.find(',') != std::string::npos)
+        throw ConversionError(cp1254ToUtf8(word));
+    std::string field = nextField(word);
+    rest = word + rest.substr(end);
     parseNumber(field);
     return field;
 }

@@ -313,7 +313,8 @@ TEST(VelkorConvert, WritesTheSameBytesInEveryLocale) {
         return files;
     };
     const auto inC = outputs("C");
-    ASSERT_EQ(inC.size(), 4U); // the document, the work-file copy, the alignment and the profile GSI
+    // The document, the work-file copy, the alignment and the profile GSI, and the list of them.
+    ASSERT_EQ(inC.size(), 5U);
     for (const char* locale : {"tr_TR.UTF-8", "de_DE.UTF-8"}) {
         SCOPED_TRACE(locale);
         const char* saved = std::setlocale(LC_ALL, nullptr);
@@ -744,7 +745,7 @@ TEST(VelkorConvert, PicksAlignmentsByTheirNamesInAnyScript) {
     std::string design = kTwoAlignments;
     design.replace(design.find("ISO-8859-1"), 10, "UTF-8");
     design.replace(design.find("Kuzey yolu"), 10, "道路");
-    design.replace(design.find("G\xfcney"), 6, "隧道");
+    design.replace(design.find("G\xfcney"), 5, "隧道");
     test::writeBytes(folder / "design.xml", design);
     const RunResult run = convert({(folder / "design.xml").string(), "--alignment", "隧道", "-o",
                                    (folder / "out.xml").string()},

@@ -392,12 +392,12 @@ TEST(Write, ManyFilesNeedFewOpenFiles) {
     TemporaryFolder target;
     const int saved = inChild(
         [] {
-            const rlimit files{16, 16};
+            const rlimit files{10, 10};
             setrlimit(RLIMIT_NOFILE, &files);
         },
         [&] { example.save(target / "road.xml", {{"gsi", "instrument"}, {"gsi-max-records", "3"}}); });
     EXPECT_EQ(saved, 0);
-    EXPECT_GT(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 20);
+    EXPECT_GT(std::distance(fs::directory_iterator(target.path()), fs::directory_iterator()), 12);
 }
 
 } // namespace

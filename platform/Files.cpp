@@ -42,6 +42,18 @@ InputKind inputKind(const std::filesystem::path& path) {
     return InputKind::Device;
 }
 
+// The file open for reading. Throws Error when it cannot be opened.
+int openForReading(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+    if (fd < 0)
+        throw errorIn(path, "Dosya açılamadı: " + systemErrorText(errno));
+    return fd;
+}
+
 // Reads at most `limit` + 1 bytes of an open file: one more than allowed tells a file over the limit.
 std::string readUpTo(int fd, std::uint64_t limit, std::uint64_t expected, const std::filesystem::path& path) {
     std::string bytes;
@@ -92,13 +104,7 @@ const std::string& pipeBytes(const std::filesystem::path& path) {
     const auto found = inputs.bytes.find(path.string());
     if (found != inputs.bytes.end())
         return found->second;
-#ifdef _WIN32
-    const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
-#else
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
-    if (fd < 0)
-        throw errorIn(path, "Dosya açılamadı: " + systemErrorText(errno));
+    const int fd = openForReading(path);
     std::string bytes;
     try {
         bytes = readUpTo(fd, kPipedInputLimit, 65536, path);
@@ -169,13 +175,7 @@ std::string readInputFile(const std::filesystem::path& path, std::uint64_t limit
             throw errorIn(path, tooLarge(limit));
         break;
     case InputKind::Regular: {
-#ifdef _WIN32
-        const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
-#else
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
-        if (fd < 0)
-            throw errorIn(path, "Dosya açılamadı: " + systemErrorText(errno));
+        const int fd = openForReading(path);
         struct stat status {};
         try {
             if (::fstat(fd, &status) != 0)

@@ -52,7 +52,8 @@ std::string numberField(std::string& rest) {
     if (word.find(',') != std::string::npos)
         throw ConversionError(cp1254ToUtf8(word));
     std::string field = nextField(word);
-    rest = word + rest.substr(end);
+    // As nextField leaves it: the blank after the field goes with it.
+    rest = word.empty() && end < rest.size() ? rest.substr(end + 1) : word + rest.substr(end);
     parseNumber(field);
     return field;
 }

@@ -499,7 +499,7 @@ TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
     fs::resize_file(folder / "huge.cks", (64u << 20) + 1);
     test::writeBytes(folder / "huge.kse", "1 0 100.000 EKS\r\n");
     fs::resize_file(folder / "huge.kse", (1u << 30) + 1);
-    test::writeBytes(folder / "huge.xml", "<?xml version=\"1.0\"?>\n<LandXML><Alignments>");
+    test::writeBytes(folder / "huge.xml", "<?xml version=\"1.0\"?>\n<LandXML><Alignments>" + std::string(65536, ' '));
     fs::resize_file(folder / "huge.xml", (16ull << 30) + 1);
     ASSERT_EQ(::mkfifo((folder / "pipe.ncz").c_str(), 0600), 0);
     for (const auto& c : kCases) {

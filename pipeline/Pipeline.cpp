@@ -187,8 +187,13 @@ std::string documentText(const Road& road, const OutputOptions& options, Feedbac
 PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const OutputOptions& options) {
     PlannedOutputs planned;
     for (const OutputDriver* driver : registry.outputs()) {
-        const auto files = driver->files(road, options);
-        planned.files.insert(planned.files.end(), files.begin(), files.end());
+        for (const auto& file : driver->files(road, options)) {
+            // Two outputs of one run never share a file (a picture named like the document).
+            for (const auto& other : planned.files)
+                if (file.lexically_normal() == other.lexically_normal() || sameFile(file, other))
+                    throw UsageError("İki çıktı aynı dosyaya yazılacaktı: " + file.string());
+            planned.files.push_back(file);
+        }
         // An input is never taken for a stale part of the document.
         for (const auto& stale : driver->staleFiles(road, options))
             if (std::none_of(road.sources.begin(), road.sources.end(),

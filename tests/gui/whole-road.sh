@@ -54,15 +54,35 @@ waitFor() {
     fail "no window \"$1\""
 }
 activeName() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+# Waits until the window named exactly $1 has the keyboard.
+waitActive() {
+    for _ in $(seq 300); do
+        [ "$(activeName)" = "$1" ] && return
+        sleep 0.1
+    done
+    fail "\"$1\" did not come to the front (\"$(activeName)\" is)"
+}
+# Waits until no window's name matches $1.
+waitGone() {
+    for _ in $(seq 300); do
+        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return
+        sleep 0.1
+    done
+    fail "window \"$1\" stays"
+}
 shot() { import -window root "$shots/$1.png"; }
 type() { xdotool type --delay 2 "$1"; }
 # Answers an open or save dialog whose title begins with $1 with the path $2.
 chooseFile() {
-    waitFor "^$1" >/dev/null
+    local dialog
+    dialog=$(waitFor "^$1")
+    waitActive "$(xdotool getwindowname "$dialog")"
     sleep 0.3
     xdotool key ctrl+a
     type "$2"
+    sleep 0.2
     xdotool key Return
+    waitGone "^$1"
 }
 # Saves through Kaydet into $1 and waits for the program to end.
 saveAndEnd() {
@@ -90,6 +110,7 @@ out=$work/from-arguments && mkdir -p "$out"
     "$examples/slope-plan.ncz" "$examples/road-horizontal.cks" &
 velkorPid=$!
 waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 sleep 0.5
 shot 1-dialog-with-files
 xdotool key Return
@@ -105,20 +126,20 @@ velkorPid=$!
 waitFor "^NetCAD > XML\$" >/dev/null
 sleep 0.5
 xdotool key ctrl+o
-waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 sleep 0.3
 type "$examples/road-horizontal.cks"
 xdotool key Tab Tab
 type "$examples/road-vertical.cks"
 xdotool key Tab Tab space
 chooseFile "Şevli plan çizimi" "$examples/slope-plan.ncz"
-waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 xdotool key Tab Tab Tab space
 chooseFile "Enkesit dosyası" "$examples/cross-sections.kse"
-waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 xdotool key Tab Tab Tab space
 chooseFile "Arazi modeli çizimi" "$examples/terrain.ncz"
-waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 sleep 0.3
 shot 3-dialog-ticked
 xdotool key Return

@@ -78,16 +78,21 @@ chooseFile() {
     dialog=$(waitFor "^$1")
     waitActive "$(xdotool getwindowname "$dialog")"
     sleep 0.3
+    [ -n "${3:-}" ] && shot "$3"
     xdotool key ctrl+a
     type "$2"
     sleep 0.2
     xdotool key Return
     waitGone "^$1"
 }
-# Saves through Kaydet into $1 and waits for the program to end.
+# Saves through Kaydet into $1, reads the list of files written and waits for the program to end.
 saveAndEnd() {
     xdotool key ctrl+s
     chooseFile "XML$" "$1/road.xml"
+    waitActive "NetCAD > XML"
+    sleep 0.3
+    shot "$2-saved"
+    xdotool key Return
     timeout 30 tail --pid="$velkorPid" -f /dev/null || fail "the program did not end after Kaydet"
 }
 expectSameAsConvert() {
@@ -116,7 +121,7 @@ shot 1-dialog-with-files
 xdotool key Return
 documentShown
 shot 2-document
-saveAndEnd "$out"
+saveAndEnd "$out" 3
 expectSameAsConvert "$out"
 
 # 2. Dosya > Aç: the reports typed, each part ticked and its file chosen in the dialog that comes up.
@@ -135,16 +140,16 @@ xdotool key Tab Tab space
 chooseFile "Şevli plan çizimi" "$examples/slope-plan.ncz"
 waitActive VELKOR
 xdotool key Tab Tab Tab space
-chooseFile "Enkesit dosyası" "$examples/cross-sections.kse"
+chooseFile "Enkesit dosyası" "$examples/cross-sections.kse" 4-file-dialog
 waitActive VELKOR
 xdotool key Tab Tab Tab space
 chooseFile "Arazi modeli çizimi" "$examples/terrain.ncz"
 waitActive VELKOR
 sleep 0.3
-shot 3-dialog-ticked
+shot 4-dialog-ticked-all
 xdotool key Return
 documentShown
-shot 4-document
-saveAndEnd "$out"
+shot 5-document
+saveAndEnd "$out" 6
 expectSameAsConvert "$out"
 echo "both ways saved the same files as velkor-convert"

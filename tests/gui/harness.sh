@@ -14,11 +14,11 @@ work=$(mktemp -d)
 mkdir -p "$shots" "$work/tmp" "$work/config"
 # Each run has its own temporary folder (work files, the one-copy lock) and settings.
 export TMPDIR=$work/tmp XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-display=90
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and says which, so tests running side by side never share one.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
 cleanup() {
     kill "${velkorPid:-0}" "${wm:-0}" "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -48,10 +48,11 @@ waitFor() {
     fail "no window \"$1\""
 }
 activeName() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-# Waits until the window named exactly $1 has the keyboard.
+# Waits until the window named exactly $1 has the keyboard (and a moment more, for the widget that had
+# the focus in it to have it again).
 waitActive() {
     for _ in $(seq 300); do
-        [ "$(activeName)" = "$1" ] && return
+        [ "$(activeName)" = "$1" ] && sleep 0.4 && return
         sleep 0.1
     done
     fail "\"$1\" did not come to the front (\"$(activeName)\" is)"

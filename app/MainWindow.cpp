@@ -16,7 +16,10 @@
 #include "platform/Version.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -24,6 +27,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -213,6 +218,20 @@ bool MainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void MainWindow::placeOnScreen() {
+    const QSettings settings(QStringLiteral("VELKOR"), QStringLiteral("velkor"));
+    const bool restored = restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    const QScreen* screen = this->screen();
+    if (!screen || isMaximized())
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame around the window takes room too; before it is shown, a title bar's worth is assumed.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    resize(size().boundedTo(room.size() - frame));
+    if (!restored || !room.contains(frameGeometry()))
+        move(room.center() - QPoint(width() / 2, height() / 2));
+}
+
 void MainWindow::firstActivation() {
     if (m_activated)
         return;
@@ -238,6 +257,15 @@ void MainWindow::openFiles(const QStringList& files) {
     if (m_reportDialog->exec() != QDialog::Accepted)
         return;
     convert(m_reportDialog->request());
+}
+
+void MainWindow::takeHandedOver(const QStringList& files) {
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!files.isEmpty() && m_state == State::Idle && !QApplication::activeModalWidget())
+        openFiles(files);
 }
 
 void MainWindow::convert(const Request& given) {
@@ -332,16 +360,26 @@ void MainWindow::saveEnded(std::exception_ptr error) {
         }
         return;
     }
-    // Stale files of an earlier save that stayed are said before the program ends.
-    QStringList stayed;
-    for (const FileProblem& problem : m_conversion->saved().notRemoved)
-        stayed << fromPath(problem.file) + QStringLiteral(" (") + QString::fromUtf8(problem.reason) + QStringLiteral(")");
-    if (!stayed.isEmpty())
-        m_messages.showMessage(this, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
-                               QString::fromUtf8("Yeni dosyalar yerinde, ancak önceki kayıttan kalan şu dosyalar "
-                                                 "silinemedi:\n\n") +
-                                   stayed.join(QStringLiteral("\n")));
-    // A completed save ends the program.
+    // A completed save says what it wrote, then ends the program.
+    const OutputSet& saved = m_conversion->saved();
+    QString written;
+    for (const std::filesystem::path& file : saved.written)
+        written += QStringLiteral("\n    ") + fromPath(file.filename());
+    QString text = QString::fromUtf8("Kaydedildi, %1 klasörüne:").arg(fromPath(saved.written.front().parent_path())) + written;
+    if (!saved.removed.empty()) {
+        text += QString::fromUtf8("\n\nÖnceki kaydın artık parçaları silindi:");
+        for (const std::filesystem::path& file : saved.removed)
+            text += QStringLiteral("\n    ") + fromPath(file.filename());
+    }
+    // Stale files of an earlier save that could not be removed stand beside the new ones: said too.
+    if (!saved.notRemoved.empty()) {
+        text += QString::fromUtf8("\n\nÖnceki kaydın şu dosyaları silinemedi; yeni dosyaların yanında duruyorlar:");
+        for (const FileProblem& problem : saved.notRemoved)
+            text += QStringLiteral("\n    ") + fromPath(problem.file.filename()) + QStringLiteral(" (") +
+                    QString::fromUtf8(problem.reason) + QStringLiteral(")");
+    }
+    m_messages.showMessage(this, saved.notRemoved.empty() ? MessageIcon::Information : MessageIcon::Warning,
+                           QString::fromUtf8(kApplicationTitle), text);
     m_folder.removeGsiFiles();
     m_conversion->clear();
     m_search->setDocument(nullptr, nullptr);
@@ -371,9 +409,27 @@ void MainWindow::showPart(FindingPart part, std::size_t index) {
     m_view->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, line - 2)));
 }
 
+namespace {
+
+// Where the user's guide (the README) is: beside the program on Windows, in the documentation folder of
+// an installation on Linux.
+QString guidePath() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {QStringLiteral("README.md"), QStringLiteral("../share/doc/velkor/README.md")})
+        if (program.exists(candidate))
+            return QDir::cleanPath(program.filePath(candidate));
+    return QStringLiteral("/usr/share/doc/velkor/README.md");
+}
+
+} // namespace
+
+// The two lines of the program's own note, then its version, rights and where the guide is.
 void MainWindow::about() {
-    m_messages.showMessage(this, MessageIcon::Information, QStringLiteral("VELKOR"),
-                           QString::fromUtf8("VELKOR\nNetCAD Güzergah XML dönüşüm programı."));
+    m_messages.showMessage(
+        this, MessageIcon::Information, QStringLiteral("VELKOR"),
+        QString::fromUtf8("VELKOR\nNetCAD Güzergah XML dönüşüm programı.\n\nSürüm %1\n© VELKOR. Tüm hakları saklıdır.\n"
+                          "Kullanım kılavuzu: %2")
+            .arg(QString::fromUtf8(kVersion), guidePath()));
 }
 
 // A converted document that was not saved is not lost without a question; work in the background is
@@ -389,6 +445,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         m_conversion->cancel();
         m_conversion->wait();
     }
+    QSettings(QStringLiteral("VELKOR"), QStringLiteral("velkor")).setValue(QStringLiteral("window/geometry"), saveGeometry());
     event->accept();
 }
 

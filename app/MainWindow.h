@@ -39,6 +39,10 @@ public:
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Where the window stood when it was last closed (size, place, maximised), or centred; always within
+    // the screen's room.
+    void placeOnScreen();
+
     // First activation: status texts, an empty view, and no GSI files left from an earlier run.
     // Runs once; later calls do nothing.
     void firstActivation();
@@ -46,6 +50,10 @@ public:
     // "Aç": the report dialog, starting with `files` when given (a single LandXML design opens at once),
     // then the conversion.
     void openFiles(const QStringList& files = {});
+
+    // What a second start of the program handed over: the window comes to the front and, before a
+    // conversion, opens the report dialog with the files.
+    void takeHandedOver(const QStringList& files);
 
     // True while a conversion or a save runs in the background.
     bool busy() const;

@@ -222,7 +222,8 @@ std::vector<std::filesystem::path> namedFiles(const Registry& registry, const Ou
     return named;
 }
 
-// One output written twice would leave only the later; the user asked for two files.
+// Two outputs of one run never share a file (a picture named like the document): one written twice
+// would leave only the later, and the user asked for two.
 void refuseOneFileTwice(const std::vector<std::filesystem::path>& files) {
     for (std::size_t i = 0; i < files.size(); ++i)
         for (std::size_t k = 0; k < i; ++k)
@@ -318,6 +319,7 @@ PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const 
         if (!written && isThere(file) && !isInput(road, file) && others.count(utf8Of(file.filename())) == 0)
             planned.stale.push_back(file);
     }
+    refuseOneFileTwice(planned.files);
     return planned;
 }
 
@@ -334,7 +336,6 @@ OutputSet write(const Registry& registry, const Road& road, const OutputOptions&
         options.document.filename() == "..")
         throw UsageError("Belgenin adı bir dosya adı olmalı, klasör değil: " + options.document.string());
     const auto refuse = [&](const PlannedOutputs& planned) {
-        refuseOneFileTwice(planned.files);
         refuseInputsAsOutputs(road.sources, planned.files);
         refuseUnfitPlaces(planned.files);
     };

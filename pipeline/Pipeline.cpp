@@ -75,7 +75,7 @@ void writeWorkFiles(const Road& road, const WorkFolder& folder) {
             folder.write(folder.profileGsi(), joinLines(profileGsi(*alignment.profile)));
     }
     if (road.crossSections)
-        folder.write(folder.templateGsi(), joinLines(templateGsi(*road.crossSections)));
+        folder.write(folder.templateGsi(), [&](TextSink& out) { writeTemplateGsi(*road.crossSections, out); });
 }
 
 // Refuses, before anything is written, outputs that are inputs: by path, and by device and inode.

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -9,9 +10,9 @@
 #include <mutex>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <unistd.h>
 #endif
@@ -40,18 +41,6 @@ InputKind inputKind(const std::filesystem::path& path) {
     if (std::filesystem::is_fifo(status))
         return InputKind::Pipe;
     return InputKind::Device;
-}
-
-// The file open for reading. Throws Error when it cannot be opened.
-int openForReading(const std::filesystem::path& path) {
-#ifdef _WIN32
-    const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
-#else
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
-    if (fd < 0)
-        throw errorIn(path, "Dosya açılamadı: " + systemErrorText(errno));
-    return fd;
 }
 
 // Reads at most `limit` + 1 bytes of an open file: one more than allowed tells a file over the limit.
@@ -104,15 +93,15 @@ const std::string& pipeBytes(const std::filesystem::path& path) {
     const auto found = inputs.bytes.find(path.string());
     if (found != inputs.bytes.end())
         return found->second;
-    const int fd = openForReading(path);
+    const int fd = openInputFile(path);
     std::string bytes;
     try {
         bytes = readUpTo(fd, kPipedInputLimit, 65536, path);
     } catch (...) {
-        ::close(fd);
+        closeInputFile(fd);
         throw;
     }
-    ::close(fd);
+    closeInputFile(fd);
     if (bytes.size() > kPipedInputLimit)
         throw errorIn(path, "Borudan gelen girdi " + sizeText(kPipedInputLimit) +
                                 "'ı aşıyor; onu bir dosyaya kaydedip dosyayı verin.");
@@ -121,43 +110,84 @@ const std::string& pipeBytes(const std::filesystem::path& path) {
 
 } // namespace
 
-void writeFreshFile(const std::filesystem::path& path, std::string_view bytes) {
-    const auto fail = [&](int error) {
-        return errorIn(path, "Dosya oluşturulamadı \"" + path.string() + "\": " + systemErrorText(error));
-    };
+namespace {
+
+// A new file being written: an existing name is removed first and creation does not follow a link.
+// Until it is closed, an error removes it.
+class FreshFile : public TextSink {
+public:
+    explicit FreshFile(const std::filesystem::path& path) : m_path(path) {
 #ifdef _WIN32
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw fail(errno);
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        m_fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw fail(errno);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw fail(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(path.c_str());
-            throw fail(error);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(path.c_str());
-        throw fail(error);
-    }
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            throw failure(errno);
+        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 #endif
+        if (m_fd < 0)
+            throw failure(errno);
+    }
+    ~FreshFile() override {
+        if (m_fd >= 0) {
+            closeInputFile(m_fd);
+            removeQuietly(m_path);
+        }
+    }
+    FreshFile(const FreshFile&) = delete;
+    FreshFile& operator=(const FreshFile&) = delete;
+
+    void write(std::string_view bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+#ifdef _WIN32
+            const long long n = ::_write(m_fd, bytes.data() + done,
+                                         static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1u << 30)));
+#else
+            const long long n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+#endif
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw failure(n < 0 ? errno : ENOSPC);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    void close() {
+#ifdef _WIN32
+        const bool closed = ::_close(m_fd) == 0;
+#else
+        const bool closed = ::close(m_fd) == 0;
+#endif
+        const int error = errno;
+        m_fd = -1;
+        if (!closed) {
+            removeQuietly(m_path);
+            throw failure(error);
+        }
+    }
+
+private:
+    Error failure(int error) const {
+        return errorIn(m_path, "Dosya oluşturulamadı \"" + m_path.string() + "\": " + systemErrorText(error));
+    }
+
+    std::filesystem::path m_path;
+    int m_fd = -1;
+};
+
+} // namespace
+
+void writeFreshFile(const std::filesystem::path& path, const std::function<void(TextSink&)>& produce) {
+    FreshFile file(path);
+    produce(file);
+    file.close();
+}
+
+void writeFreshFile(const std::filesystem::path& path, std::string_view bytes) {
+    writeFreshFile(path, [&](TextSink& sink) { sink.write(bytes); });
 }
 
 std::string readInputFile(const std::filesystem::path& path, std::uint64_t limit) {
@@ -175,19 +205,20 @@ std::string readInputFile(const std::filesystem::path& path, std::uint64_t limit
             throw errorIn(path, tooLarge(limit));
         break;
     case InputKind::Regular: {
-        const int fd = openForReading(path);
-        struct stat status {};
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (error)
+            throw errorIn(path, "Dosya okunamadı: " + systemErrorText(error.value()));
+        if (size > limit)
+            throw errorIn(path, tooLarge(limit));
+        const int fd = openInputFile(path);
         try {
-            if (::fstat(fd, &status) != 0)
-                throw errorIn(path, "Dosya okunamadı: " + systemErrorText(errno));
-            if (static_cast<std::uint64_t>(status.st_size) > limit)
-                throw errorIn(path, tooLarge(limit));
-            bytes = readUpTo(fd, limit, static_cast<std::uint64_t>(status.st_size), path);
+            bytes = readUpTo(fd, limit, size, path);
         } catch (...) {
-            ::close(fd);
+            closeInputFile(fd);
             throw;
         }
-        ::close(fd);
+        closeInputFile(fd);
         if (bytes.size() > limit) // it grew while it was read
             throw errorIn(path, tooLarge(limit));
         break;
@@ -216,6 +247,25 @@ std::string inputHead(const std::filesystem::path& path, std::size_t count) {
     } catch (const Error&) {
         return {};
     }
+}
+
+int openInputFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+    if (fd < 0)
+        throw errorIn(path, "Dosya açılamadı: " + systemErrorText(errno));
+    return fd;
+}
+
+void closeInputFile(int fd) {
+#ifdef _WIN32
+    ::_close(fd);
+#else
+    ::close(fd);
+#endif
 }
 
 bool isPipedInput(const std::filesystem::path& path) { return inputKind(path) == InputKind::Pipe; }

@@ -2,14 +2,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/TextSink.h"
 
 namespace velkor {
 
 // Writes bytes to a new file: an existing name is removed first and creation does not follow a
 // symbolic link; owner-only permissions. Throws Error("Dosya oluşturulamadı \"PATH\": REASON").
 void writeFreshFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The same for a file written piece by piece: `produce` writes it to the sink it is given.
+void writeFreshFile(const std::filesystem::path& path, const std::function<void(TextSink&)>& produce);
 
 // The most an input given through a pipe may hold: it is read once, into memory.
 inline constexpr std::uint64_t kPipedInputLimit = 256ull << 20;
@@ -24,6 +30,11 @@ std::string readInputFile(const std::filesystem::path& path, std::uint64_t limit
 // The first `count` bytes of an input (fewer when it is shorter), for recognising its kind; "" when
 // it cannot be read or is neither a regular file nor a pipe. Never throws.
 std::string inputHead(const std::filesystem::path& path, std::size_t count);
+
+// An input file opened for reading, as a descriptor; closeInputFile closes it. Throws Error, with the
+// file, when it cannot be opened.
+int openInputFile(const std::filesystem::path& path);
+void closeInputFile(int fd);
 
 // True for a pipe whose bytes readInputFile keeps; such an input is read from memory.
 bool isPipedInput(const std::filesystem::path& path);

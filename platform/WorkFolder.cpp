@@ -56,6 +56,10 @@ void WorkFolder::write(const std::filesystem::path& file, std::string_view bytes
     writeFreshFile(file, bytes);
 }
 
+void WorkFolder::write(const std::filesystem::path& file, const std::function<void(TextSink&)>& produce) const {
+    writeFreshFile(file, produce);
+}
+
 void removeAbandonedFolders(const std::filesystem::path& parent, const std::string& prefix) {
     constexpr auto kYoungest = std::chrono::seconds(10);
     std::error_code error;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/TextSink.h"
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +37,10 @@ public:
     // Removes the GSI files an earlier run left for saving; other files stay.
     void removeGsiFiles() const;
 
-    // Writes a work file afresh. Throws Error("Cannot create file ...") when it cannot be written.
+    // Writes a work file afresh, whole or piece by piece. Throws Error("Dosya oluşturulamadı ...") when
+    // it cannot be written.
     void write(const std::filesystem::path& file, std::string_view bytes) const;
+    void write(const std::filesystem::path& file, const std::function<void(TextSink&)>& produce) const;
 
 private:
     std::filesystem::path m_folder;

@@ -151,6 +151,13 @@ std::vector<std::string> templateGsi(const CrossSections& file) {
     return records;
 }
 
+void writeTemplateGsi(const CrossSections& file, TextSink& sink) {
+    sink.write(gsiCrossSectionHeader() + "\r\n");
+    for (const CrossSection& section : file.sections)
+        for (const CrossSectionPoint& point : section.points)
+            sink.write(gsiTemplatePointRecord(section.station.value, point.offset.value, point.height.value) + "\r\n");
+}
+
 std::string gsiNumber(const std::string& numberText) { return gsiNumber(parseNumber(numberText)); }
 
 std::string gsiNumber(double value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextSink.h"
+
 #include "model/Alignment.h"
 
 #include <filesystem>
@@ -62,5 +64,7 @@ std::vector<std::string> profileGsi(const Profile& profile);
 
 // The records of crs.gsi: header, one template point per point of every section.
 std::vector<std::string> templateGsi(const CrossSections& file);
+// The same written to the sink record by record, each ended by CR LF.
+void writeTemplateGsi(const CrossSections& file, TextSink& sink);
 
 } // namespace velkor

@@ -33,7 +33,7 @@ void writeExactDocument(const DocumentContent& content, TextSink& sink) {
         if (content.alignment->profile)
             sink.write(profileXml(*content.alignment->profile));
         if (content.crossSections)
-            sink.write(crossSectionsXml(*content.crossSections));
+            writeCrossSectionsXml(*content.crossSections, sink);
         if (content.terrain)
             writeSurfaceXml(*content.terrain, SurfaceLayout::Exact, sink);
         sink.write("\t\t</Alignment>\r\n");

@@ -20,9 +20,6 @@
 #include <optional>
 #include <string_view>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace velkor {
 
 namespace {
@@ -591,9 +588,7 @@ public:
             m_reader = xmlReaderForMemory(source.bytes.data(), static_cast<int>(source.bytes.size()), nullptr,
                                           nullptr, kOptions);
         } else {
-            m_fd = ::open(source.file.c_str(), O_RDONLY | O_CLOEXEC);
-            if (m_fd < 0)
-                throw Error("Dosya açılamadı: " + systemErrorText(errno));
+            m_fd = openInputFile(source.file);
             m_reader = xmlReaderForFd(m_fd, nullptr, nullptr, kOptions);
         }
         if (!m_reader) {
@@ -633,7 +628,7 @@ private:
 
     void close() {
         if (m_fd >= 0)
-            ::close(m_fd);
+            closeInputFile(m_fd);
         m_fd = -1;
     }
 

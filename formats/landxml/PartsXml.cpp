@@ -35,7 +35,7 @@ void appendNumber(std::string& text, std::size_t number) {
 
 } // namespace
 
-std::string crossSectionsXml(const CrossSections& file) {
+void writeCrossSectionsXml(const CrossSections& file, TextSink& sink) {
     std::string xml;
     line(xml, 3, "<CrossSects>");
     for (std::size_t k = 0; k < file.sections.size(); ++k) {
@@ -66,9 +66,11 @@ std::string crossSectionsXml(const CrossSections& file) {
         }
         line(xml, 5, "</CrossSectSurf>");
         line(xml, 4, "</CrossSect>");
+        sink.write(xml);
+        xml.clear();
     }
     line(xml, 3, "</CrossSects>");
-    return xml;
+    sink.write(xml);
 }
 
 namespace {

@@ -12,8 +12,9 @@ struct CrossSections;
 struct TerrainModel;
 
 // The CrossSects element of the first alignment: per section its points, their names and, from the
-// second section on when the one before had points, the names it shares with that one.
-std::string crossSectionsXml(const CrossSections& file);
+// second section on when the one before had points, the names it shares with that one. Written to the
+// sink section by section.
+void writeCrossSectionsXml(const CrossSections& file, TextSink& sink);
 
 // Where the surface stands: inside the first alignment with each face numbered by its place in the
 // model (Exact), or at the document's root with faces that carry only their corners (Standard).

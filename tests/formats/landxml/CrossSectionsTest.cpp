@@ -29,7 +29,9 @@ struct CrossSectionTexts {
 
 CrossSectionTexts build(const std::vector<std::string>& lines) {
     const CrossSections sections = readCrossSections(lines);
-    return {crossSectionsXml(sections), joinLines(templateGsi(sections)), crossSectionWorkText(joinLines(lines))};
+    StringSink xml;
+    writeCrossSectionsXml(sections, xml);
+    return {xml.text(), joinLines(templateGsi(sections)), crossSectionWorkText(joinLines(lines))};
 }
 
 const char* const kOpen = "\t\t\t<CrossSects>\r\n";

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -79,6 +80,7 @@ struct ProfilePoint {
 
 struct Profile {
     std::vector<ProfilePoint> points;
+    std::filesystem::path source; // the file it was read from, for messages about it
 };
 
 // Where the stations shown to people jump: at the continuous station `internal` the station shown
@@ -104,6 +106,7 @@ struct Alignment {
     std::vector<HorizontalElement> elements;
     std::optional<Profile> profile;
     std::vector<StationEquation> stationEquations;
+    std::filesystem::path source; // the file it was read from, for messages about it
 };
 
 } // namespace velkor

@@ -2,6 +2,8 @@
 
 #include "text/NumberText.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,13 @@ struct CrossSectionPoint {
 struct CrossSection {
     NumberText station;
     std::vector<CrossSectionPoint> points;
+    std::size_t sourceLine = 0; // of its header
 };
 
 // The cross sections of the road's first alignment, in file order.
 struct CrossSections {
     std::vector<CrossSection> sections;
+    std::filesystem::path source; // the file they were read from, for messages about them
 };
 
 } // namespace velkor

@@ -1,5 +1,6 @@
 #include "formats/gsi/Gsi.h"
 
+#include "platform/Error.h"
 #include "text/Lines.h"
 #include "text/Numbers.h"
 #include "text/TextFields.h"
@@ -94,68 +95,78 @@ std::string gsiTemplatePointRecord(double station, double offset, double height)
     return "*11...." + gsiNumber(station) + " 35..10" + gsiNumber(offset) + " 36..10" + gsiNumber(height);
 }
 
+namespace {
+
+// The record of element i.
+std::string elementRecord(const std::vector<HorizontalElement>& elements, std::size_t i, bool transferSigns) {
+    const HorizontalElement& e = elements[i];
+    const double station = e.start.station.value, y = e.start.y.value, x = e.start.x.value;
+    switch (e.kind) {
+    case ElementKind::Line:
+        return gsiStraightRecord(station, y, x);
+    case ElementKind::Curve:
+        return gsiCurveRecord(station, e.parameter.value, y, x);
+    case ElementKind::Spiral:
+        break;
+    }
+    if (e.isEntrySpiral()) {
+        const bool minus = transferSigns && i + 1 < elements.size() && isCounterClockwiseCurveRecord(elements[i + 1]);
+        return gsiEntryTransitionRecord(station, e.clothoidA.value, y, x, minus);
+    }
+    const bool minus = transferSigns && i > 0 && isCounterClockwiseCurveRecord(elements[i - 1]);
+    return gsiExitTransitionRecord(station, e.clothoidA.value, y, x, minus);
+}
+
+// The records of profile point r: a straight grade at the start and at each curve's end, a vertical
+// curve at each curve's start (its value stands on the intersection point that follows it).
+void addProfileRecords(const std::vector<ProfilePoint>& points, std::size_t r, std::vector<std::string>& records) {
+    const ProfilePoint& p = points[r];
+    if (p.hasCurve())
+        return;
+    if (r == 0 || p.kind == ProfilePointKind::CurveEnd)
+        records.push_back(gsiStraightGradeRecord(p.station.value, p.elevation.value));
+    if (p.kind == ProfilePointKind::CurveStart && r + 1 < points.size())
+        records.push_back(gsiVerticalCurveRecord(p.station.value, points[r + 1].curveValue.value, p.elevation.value));
+}
+
+} // namespace
+
 std::vector<std::string> alignmentGsi(const Alignment& alignment, bool transferSigns) {
     const auto& elements = alignment.elements;
     std::vector<std::string> records{gsiAlignmentHeader()};
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const HorizontalElement& e = elements[i];
-        const double station = e.start.station.value, y = e.start.y.value, x = e.start.x.value;
-        switch (e.kind) {
-        case ElementKind::Line:
-            records.push_back(gsiStraightRecord(station, y, x));
-            break;
-        case ElementKind::Curve:
-            records.push_back(gsiCurveRecord(station, e.parameter.value, y, x));
-            break;
-        case ElementKind::Spiral:
-            if (e.isEntrySpiral()) {
-                const bool minus =
-                    transferSigns && i + 1 < elements.size() && isCounterClockwiseCurveRecord(elements[i + 1]);
-                records.push_back(gsiEntryTransitionRecord(station, e.clothoidA.value, y, x, minus));
-            } else {
-                const bool minus = transferSigns && i > 0 && isCounterClockwiseCurveRecord(elements[i - 1]);
-                records.push_back(gsiExitTransitionRecord(station, e.clothoidA.value, y, x, minus));
-            }
-            break;
-        }
-    }
-    records.push_back(gsiEndOfAlignmentRecord(alignment.end.station.value, alignment.end.y.value,
-                                              alignment.end.x.value));
+    inFile(alignment.source, [&] {
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            atLine(elements[i].sourceLine, [&] { records.push_back(elementRecord(elements, i, transferSigns)); });
+        records.push_back(gsiEndOfAlignmentRecord(alignment.end.station.value, alignment.end.y.value,
+                                                  alignment.end.x.value));
+    });
     return records;
 }
 
 std::vector<std::string> profileGsi(const Profile& profile) {
     std::vector<std::string> records{gsiProfileHeader()};
     const auto& points = profile.points;
-    for (std::size_t r = 0; r < points.size(); ++r) {
-        const ProfilePoint& p = points[r];
-        if (p.hasCurve())
-            continue;
-        if (r == 0 || p.kind == ProfilePointKind::CurveEnd)
-            records.push_back(gsiStraightGradeRecord(p.station.value, p.elevation.value));
-        // The curve's value stands on the intersection point that follows its start.
-        if (p.kind == ProfilePointKind::CurveStart && r + 1 < points.size())
-            records.push_back(
-                gsiVerticalCurveRecord(p.station.value, points[r + 1].curveValue.value, p.elevation.value));
-    }
-    if (!points.empty())
-        records.push_back(gsiEndOfProfileRecord(points.back().station.value, points.back().elevation.value));
-    return records;
-}
-
-std::vector<std::string> templateGsi(const CrossSections& file) {
-    std::vector<std::string> records{gsiCrossSectionHeader()};
-    for (const CrossSection& section : file.sections)
-        for (const CrossSectionPoint& point : section.points)
-            records.push_back(gsiTemplatePointRecord(section.station.value, point.offset.value, point.height.value));
+    inFile(profile.source, [&] {
+        for (std::size_t r = 0; r < points.size(); ++r)
+            atLine(points[r].sourceLine, [&] { addProfileRecords(points, r, records); });
+        if (!points.empty())
+            atLine(points.back().sourceLine, [&] {
+                records.push_back(gsiEndOfProfileRecord(points.back().station.value, points.back().elevation.value));
+            });
+    });
     return records;
 }
 
 void writeTemplateGsi(const CrossSections& file, TextSink& sink) {
     sink.write(gsiCrossSectionHeader() + "\r\n");
-    for (const CrossSection& section : file.sections)
-        for (const CrossSectionPoint& point : section.points)
-            sink.write(gsiTemplatePointRecord(section.station.value, point.offset.value, point.height.value) + "\r\n");
+    inFile(file.source, [&] {
+        for (const CrossSection& section : file.sections)
+            atLine(section.sourceLine, [&] {
+                for (const CrossSectionPoint& point : section.points)
+                    sink.write(gsiTemplatePointRecord(section.station.value, point.offset.value, point.height.value) +
+                               "\r\n");
+            });
+    });
 }
 
 std::string gsiNumber(const std::string& numberText) { return gsiNumber(parseNumber(numberText)); }

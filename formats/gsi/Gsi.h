@@ -62,9 +62,8 @@ std::vector<std::string> alignmentGsi(const Alignment& alignment, bool transferS
 // curve at each curve's start, the end of profile at the last point (none for an empty profile).
 std::vector<std::string> profileGsi(const Profile& profile);
 
-// The records of crs.gsi: header, one template point per point of every section.
-std::vector<std::string> templateGsi(const CrossSections& file);
-// The same written to the sink record by record, each ended by CR LF.
+// The records of crs.gsi, written to the sink one by one, each ended by CR LF: header, one template
+// point per point of every section.
 void writeTemplateGsi(const CrossSections& file, TextSink& sink);
 
 } // namespace velkor

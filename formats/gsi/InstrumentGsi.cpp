@@ -185,7 +185,8 @@ std::string instrumentGsiFileName(const char* prefix, std::size_t number) {
 std::vector<std::string> instrumentAlignmentGsi(const Alignment& alignment) {
     std::vector<std::string> records{gsiAlignmentHeader()};
     for (std::size_t i = 0; i < alignment.elements.size(); ++i)
-        for (std::string& record : elementRecords(alignment.elements, i))
+        for (std::string& record :
+             atLine(alignment.elements[i].sourceLine, [&] { return elementRecords(alignment.elements, i); }))
             records.push_back(std::move(record));
     const AxisPoint& end = alignment.end;
     const double station = writtenStation(end.station.value);
@@ -207,7 +208,7 @@ std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
     for (std::size_t r = 0; r < points.size(); ++r)
         if (points[r].kind == ProfilePointKind::Point)
             pvis.push_back(r);
-    for (std::size_t r = 0; r < points.size(); ++r) {
+    for (std::size_t r = 0; r < points.size(); ++r) atLine(points[r].sourceLine, [&] {
         const ProfilePoint& p = points[r];
         const std::string what = "boy kesitte " + cp1254ToUtf8(p.station.text) + " istasyonu";
         const double height = heightAtWrittenStation(points, r);
@@ -232,13 +233,13 @@ std::vector<std::string> instrumentProfileGsi(const Profile& profile) {
                 writtenStation(next.station.value) != writtenStation(p.station.value))
                 records.push_back(gsiStraightGradeRecord(p.station.value, height));
         }
-    }
+    });
     return records;
 }
 
 std::vector<std::string> instrumentTemplateGsi(const CrossSections& file) {
     std::vector<std::string> records{gsiCrossSectionHeader() + " "};
-    for (std::size_t k = 0; k < file.sections.size(); ++k) {
+    for (std::size_t k = 0; k < file.sections.size(); ++k) atLine(file.sections[k].sourceLine, [&] {
         std::vector<CrossSectionPoint> points = file.sections[k].points;
         std::stable_sort(points.begin(), points.end(), [](const CrossSectionPoint& a, const CrossSectionPoint& b) {
             return a.offset.value < b.offset.value;
@@ -253,7 +254,7 @@ std::vector<std::string> instrumentTemplateGsi(const CrossSections& file) {
             records.push_back(std::string("*11....") + number + " 35..10" + gsiNumber(p.offset.value) + " 36..10" +
                               gsiNumber(p.height.value) + " ");
         }
-    }
+    });
     return records;
 }
 
@@ -294,16 +295,20 @@ std::vector<GsiFile> instrumentGsiFiles(const std::vector<const Alignment*>& giv
             files.push_back({instrumentGsiFileName(prefix, next + n), pieces[n]});
     };
     for (const Alignment* alignment : alignments) {
-        const auto horizontal = completePieces(instrumentAlignmentGsi(*alignment), maxRecords);
+        const auto horizontal =
+            completePieces(inFile(alignment->source, [&] { return instrumentAlignmentGsi(*alignment); }), maxRecords);
         std::vector<std::vector<std::string>> vertical;
         if (alignment->profile && !alignment->profile->points.empty())
-            vertical = completePieces(instrumentProfileGsi(*alignment->profile), maxRecords);
+            vertical = completePieces(
+                inFile(alignment->profile->source, [&] { return instrumentProfileGsi(*alignment->profile); }),
+                maxRecords);
         add("ALN", horizontal);
         add("PRF", vertical);
         next += std::max(horizontal.size(), vertical.size());
     }
     if (sections)
-        files.push_back({instrumentGsiFileName("CRS", 1), instrumentTemplateGsi(*sections)});
+        files.push_back({instrumentGsiFileName("CRS", 1),
+                         inFile(sections->source, [&] { return instrumentTemplateGsi(*sections); })});
     return files;
 }
 

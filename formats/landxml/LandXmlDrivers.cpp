@@ -27,6 +27,11 @@ public:
             return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
         };
         LandXmlDesign design = readLandXmlFile(file, named);
+        for (Alignment& alignment : design.alignments) {
+            alignment.source = file;
+            if (alignment.profile)
+                alignment.profile->source = file;
+        }
         road.source = RoadSource::LandXmlDesign;
         if (names.empty())
             road.alignments = std::move(design.alignments);

@@ -88,6 +88,7 @@ private:
             CrossSection section;
             section.station.text = third;
             section.station.value = tryParseNumber(third).value_or(std::nan(""));
+            section.sourceLine = m_lineNumber;
             m_file.sections.push_back(std::move(section));
             m_headerLine = m_lineNumber;
             m_headerText = fileLine;

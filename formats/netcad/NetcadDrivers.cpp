@@ -59,6 +59,7 @@ public:
         inFile(file, [&] {
             road.source = RoadSource::NetcadReports;
             road.alignments = {readHorizontalReport(reportLines(file, request))};
+            road.alignments.front().source = file;
         });
     }
 };
@@ -75,6 +76,7 @@ public:
     void read(const std::filesystem::path& file, const Request& request, Road& road, Feedback&) const override {
         inFile(file, [&] {
             Profile profile = readVerticalReport(reportLines(file, request));
+            profile.source = file;
             // A profile belongs to the alignment of the horizontal report, read before it.
             if (road.alignments.empty())
                 throw UsageError("Eleman tablosu (yatay güzergah raporu) verilmedi.");
@@ -105,6 +107,7 @@ public:
                 folder.write(folder.crossSectionCopy(), crossSectionWorkText(text));
             }
             road.crossSections = readCrossSectionText(text);
+            road.crossSections->source = file;
         });
     }
 };

@@ -500,7 +500,16 @@ TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
          "huge.xml: Dosya çok büyük; bir LandXML dosyası en çok 16 GB olabilir."},
         {"a pipe as a drawing", {h, "--terrain", (folder / "pipe.ncz").string()},
          "pipe.ncz: Bu bir dosya değil (aygıt ya da boru); çizim bir dosya olarak verilmeli."},
+        // Numbers too large for a GSI word are named where the file holds them.
+        {"an offset too large for the GSI files", {h, "--cross-sections", (folder / "far.kse").string()},
+         "far.kse:2: Invalid floating point operation"},
+        {"a coordinate too large for the GSI files", {(folder / "far.cks").string()},
+         "far.cks:7: Invalid floating point operation"},
     };
+    test::writeBytes(folder / "far.kse", "2 comment\r\n1 0 100.000 EKS\r\n0 1e300 1.2 SA1\r\n");
+    std::string far = fileBytes(kExamples / "road-horizontal.cks");
+    far.replace(far.find("498355.372"), 10, "4.98e300  ");
+    test::writeBytes(folder / "far.cks", far);
     // Sparse files: their size is there at once, their bytes are never read.
     std::string report = fileBytes(kExamples / "road-horizontal.cks");
     test::writeBytes(folder / "huge.cks", report);

@@ -29,9 +29,10 @@ struct CrossSectionTexts {
 
 CrossSectionTexts build(const std::vector<std::string>& lines) {
     const CrossSections sections = readCrossSections(lines);
-    StringSink xml;
+    StringSink xml, gsi;
     writeCrossSectionsXml(sections, xml);
-    return {xml.text(), joinLines(templateGsi(sections)), crossSectionWorkText(joinLines(lines))};
+    writeTemplateGsi(sections, gsi);
+    return {xml.text(), gsi.text(), crossSectionWorkText(joinLines(lines))};
 }
 
 const char* const kOpen = "\t\t\t<CrossSects>\r\n";

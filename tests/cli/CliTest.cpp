@@ -438,6 +438,18 @@ TEST(VelkorConvert, FailsWhenTheDocumentCannotBeWritten) {
     EXPECT_THAT(run.err, HasSubstr("road.xml"));
 }
 
+// An input named like a stale part of the document is never taken for one.
+TEST(VelkorConvert, AnInputNamedLikeAStalePartStays) {
+    Folder folder;
+    const std::string vertical = fileBytes(kExamples / "road-vertical.cks");
+    test::writeBytes(folder / "prf_2out.gsi", vertical);
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), (folder / "prf_2out.gsi").string(),
+                                   "-o", (folder / "out.xml").string()},
+                                  folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(fileBytes(folder / "prf_2out.gsi"), vertical);
+}
+
 TEST(VelkorConvert, NeverWritesOverAnInput) {
     Folder folder;
     const std::string horizontal = test::fileBytes(kExamples / "road-horizontal.cks");
@@ -457,8 +469,11 @@ TEST(VelkorConvert, NeverWritesOverAnInput) {
          {(folder / "h.cks").string(), "--temp", folder.path().string(), "-o", (folder / "x.xml").string(),
           "--cross-sections", (folder / "tmp.kse").string()},
          folder / "tmp.kse"},
+        {"a design named like its second instrument file", {(folder / "ALN00002.GSI").string()},
+         folder / "ALN00002.GSI"},
     };
     test::writeBytes(folder / "tmp.kse", "1 1 10 EKS\r\n");
+    test::writeBytes(folder / "ALN00002.GSI", kTwoAlignments);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string before = test::fileBytes(c.input);
@@ -470,17 +485,19 @@ TEST(VelkorConvert, NeverWritesOverAnInput) {
     }
 }
 
+// A command line that is refused, and what the message says.
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
 TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
     Folder folder;
     test::writeBytes(folder / "empty.kse", "");
     test::writeBytes(folder / "bad.cks", std::string("ELEMAN\r\n\x01\x1B[31m\r\n"));
     const std::string h = (kExamples / "road-horizontal.cks").string();
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        const char* message;
-    };
-    const Case kCases[] = {
+    const RefusedCase kCases[] = {
         {"missing cross sections", {h, "--cross-sections", (folder / "none.kse").string()}, "none.kse: Dosya bulunamadı."},
         {"empty cross sections", {h, "--cross-sections", (folder / "empty.kse").string()}, "empty.kse: Dosya boş."},
         {"folder as cross sections", {h, "--cross-sections", folder.path().string()}, "Bu bir klasör"},
@@ -724,12 +741,7 @@ TEST(VelkorConvert, RefusesOptionsThatDoNotApplyToTheInput) {
     test::writeBytes(folder / "road.kse", "1 0 100.000 EKS\r\n");
     const std::string design = (folder / "design.xml").string();
     const std::string h = (kExamples / "road-horizontal.cks").string();
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        const char* message;
-    };
-    const Case kCases[] = {
+    const RefusedCase kCases[] = {
         {"terrain with a design", {design, "--terrain", (kExamples / "terrain.ncz").string()}, "--terrain"},
         {"cross sections with a design", {design, "--cross-sections", (folder / "road.kse").string()},
          "--cross-sections"},

@@ -223,13 +223,16 @@ std::vector<std::filesystem::path> namedFiles(const Registry& registry, const Ou
 }
 
 // Two outputs of one run never share a file (a picture named like the document): one written twice
-// would leave only the later, and the user asked for two.
+// would leave only the later, and the user asked for two. Paths are compared with their links
+// resolved, in one pass however many files a road has.
 void refuseOneFileTwice(const std::vector<std::filesystem::path>& files) {
-    for (std::size_t i = 0; i < files.size(); ++i)
-        for (std::size_t k = 0; k < i; ++k)
-            if (files[k].lexically_normal() == files[i].lexically_normal() || sameFile(files[k], files[i]))
-                throw UsageError("İki çıktı aynı dosyaya yazılacaktı: " + files[i].string() +
-                                 "; her çıktıya ayrı bir ad verin.");
+    std::set<std::filesystem::path> seen;
+    for (const auto& file : files) {
+        std::error_code error;
+        const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(file, error), error);
+        if (!seen.insert(error ? file.lexically_normal() : real).second)
+            throw UsageError("İki çıktı aynı dosyaya yazılacaktı: " + file.string() + "; her çıktıya ayrı bir ad verin.");
+    }
 }
 
 // Outputs replace regular files only, in folders that exist and are not the system's.
@@ -314,11 +317,11 @@ PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const 
     // A list from an earlier save says what was the document's; without one, the drivers' names do.
     const auto listed = listedParts(options.document);
     const auto others = otherDocumentsParts(options.document);
-    for (const auto& file : listed ? *listed : driverStale) {
-        const bool written = std::find(planned.files.begin(), planned.files.end(), file) != planned.files.end();
-        if (!written && isThere(file) && !isInput(road, file) && others.count(utf8Of(file.filename())) == 0)
+    const std::set<std::filesystem::path> written(planned.files.begin(), planned.files.end());
+    for (const auto& file : listed ? *listed : driverStale)
+        if (written.count(file) == 0 && isThere(file) && !isInput(road, file) &&
+            others.count(utf8Of(file.filename())) == 0)
             planned.stale.push_back(file);
-    }
     refuseOneFileTwice(planned.files);
     return planned;
 }

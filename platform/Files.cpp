@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #ifdef _WIN32
@@ -75,10 +76,12 @@ std::string tooLarge(std::uint64_t limit) {
     return "Dosya çok büyük; bu tür bir girdi en çok " + sizeText(limit) + " olabilir.";
 }
 
-// The bytes of every pipe read so far, by path: a pipe can be read only once.
+// The bytes of every pipe read so far, by path: a pipe can be read only once. A pipe that gave more
+// than the limit is remembered as such.
 struct PipedInputs {
     std::mutex mutex;
     std::map<std::string, std::string> bytes;
+    std::set<std::string> tooLarge;
 };
 
 PipedInputs& pipedInputs() {
@@ -93,6 +96,12 @@ const std::string& pipeBytes(const std::filesystem::path& path) {
     const auto found = inputs.bytes.find(path.string());
     if (found != inputs.bytes.end())
         return found->second;
+    const auto pipeTooLarge = [&] {
+        return errorIn(path, "Borudan gelen girdi " + sizeText(kPipedInputLimit) +
+                                 "'ı aşıyor; onu bir dosyaya kaydedip dosyayı verin.");
+    };
+    if (inputs.tooLarge.count(path.string()) > 0)
+        throw pipeTooLarge();
     const int fd = openInputFile(path);
     std::string bytes;
     try {
@@ -102,9 +111,10 @@ const std::string& pipeBytes(const std::filesystem::path& path) {
         throw;
     }
     closeInputFile(fd);
-    if (bytes.size() > kPipedInputLimit)
-        throw errorIn(path, "Borudan gelen girdi " + sizeText(kPipedInputLimit) +
-                                "'ı aşıyor; onu bir dosyaya kaydedip dosyayı verin.");
+    if (bytes.size() > kPipedInputLimit) {
+        inputs.tooLarge.insert(path.string());
+        throw pipeTooLarge();
+    }
     return inputs.bytes.emplace(path.string(), std::move(bytes)).first->second;
 }
 

@@ -501,9 +501,9 @@ TEST_F(MainWindowTest, AnErrorInAnyInputLeavesAcEnabled) {
         {"bad cross-section file", {fixture("straight_h.cks")}, {"crossSections"}, {fixture("bad_first_field.kse")},
          "'x' is not a valid integer value."},
         {"empty terrain drawing", {fixture("straight_h.cks")}, {"terrain"},
-         {QString::fromStdString((folder / "empty.ncz").string())}, "Çizimde arazi modeli yok"},
+         {QString::fromStdString((folder / "empty.ncz").string())}, "Bu dosya bir NetCAD çizimi değil: dosya boş."},
         {"random bytes as terrain", {fixture("straight_h.cks")}, {"terrain"},
-         {QString::fromStdString((folder / "random.ncz").string())}, "Çizimde arazi modeli yok"},
+         {QString::fromStdString((folder / "random.ncz").string())}, "Bu dosya bir NetCAD çizimi değil"},
         {"terrain drawing as the slope plan", {fixture("straight_h.cks")}, {"slopePlan"},
          {kExample + "terrain.ncz"}, "Çizimde şevli plan ekseni yok"},
     };

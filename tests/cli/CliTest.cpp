@@ -457,7 +457,9 @@ TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
         {"same report twice", {h, h}, "Aynı rapor iki kez verildi."},
         {"report too short", {(folder / "bad.cks").string()}, "en az üç satırdır"},
         {"missing terrain", {h, "--terrain", (folder / "none.ncz").string()}, "none.ncz\". No such file or directory"},
-        {"empty terrain", {h, "--terrain", (folder / "empty.kse").string()}, "Çizimde arazi modeli yok"},
+        {"empty terrain", {h, "--terrain", (folder / "empty.kse").string()},
+         "empty.kse (bayt 0): Bu dosya bir NetCAD çizimi değil: dosya boş."},
+        {"report as terrain", {h, "--terrain", h}, "Bu dosya bir NetCAD çizimi değil: bir çizim başlık kaydıyla"},
         {"slope plan without axis", {h, "--slope-plan", (kExamples / "terrain.ncz").string()}, "Çizimde şevli plan ekseni yok"},
     };
     for (const auto& c : kCases) {
@@ -469,6 +471,24 @@ TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
         EXPECT_THAT(run.err, HasSubstr(c.message));
         EXPECT_FALSE(fs::exists(folder / "out.xml"));
     }
+}
+
+// The example terrain: entities from byte 7567, 36 points (27 of 109 bytes, 9 with an extension
+// part of 137), then 1114 bytes of things passed over, then 50 triangles of 134 bytes from 12121.
+TEST(VelkorConvert, ADrawingCutShortIsConvertedAsFarAsItGoesAndSaysWhereItEnds) {
+    Folder folder;
+    const std::string whole = test::fileBytes(kExamples / "terrain.ncz");
+    ASSERT_EQ(whole.size(), 12121u + 50 * 134);
+    test::writeBytes(folder / "terrain-cut.ncz", whole.substr(0, 12121 + 10 * 134 + 50));
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "--terrain",
+                                   (folder / "terrain-cut.ncz").string(), "-o", (folder / "out.xml").string()},
+                                  folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("velkor-convert: uyarı: terrain-cut.ncz 13461. baytta yarım kayıtla bitiyor; "
+                                   "okunan: 36 nokta, 10 üçgen.\n"));
+    const std::string document = test::fileBytes(folder / "out.xml");
+    EXPECT_THAT(document, HasSubstr("<F n=\"10\">5 12 11</F>"));
+    EXPECT_THAT(document, Not(HasSubstr("<F n=\"11\">")));
 }
 
 TEST(VelkorConvert, ControlBytesOfAnInputAreShownEscaped) {

@@ -80,6 +80,21 @@ void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs,
                                            output.string() + ", girdi: " + input.string());
 }
 
+// Refuses, before anything is written, two outputs that would go to one file (a stakeout list named as
+// an instrument file), which would leave only the later one.
+void refuseRepeatedOutputs(const std::vector<std::filesystem::path>& outputs) {
+    std::vector<std::filesystem::path> seen;
+    for (const auto& output : outputs) {
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::weakly_canonical(output, error);
+        if (error)
+            full = output;
+        if (std::find(seen.begin(), seen.end(), full) != seen.end())
+            throw UsageError("İki çıktı aynı dosyaya yazılacaktı; hiçbir şey yazılmadı: " + output.string());
+        seen.push_back(full);
+    }
+}
+
 // The driver's files, put in place together by the staged set.
 class StagedOutputs : public OutputFiles {
 public:
@@ -198,21 +213,46 @@ PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const 
     return planned;
 }
 
-OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback) {
+namespace {
+
+// Writes the registry's outputs all or nothing under the lock of `lockedName`.
+OutputSet writeLocked(const Registry& registry, const Road& road, const OutputOptions& options,
+                      const std::filesystem::path& lockedName, Feedback& feedback) {
     feedback.progress(RunStep::Saving, -1);
-    refuseInputsAsOutputs(road.sources, plannedOutputs(registry, road, options).files);
-    const FileLock lock = FileLock::forOutput(options.document);
+    const std::vector<std::filesystem::path> files = plannedOutputs(registry, road, options).files;
+    refuseInputsAsOutputs(road.sources, files);
+    refuseRepeatedOutputs(files);
+    const FileLock lock = FileLock::forOutput(lockedName);
     // Planned again under the lock: another run may have saved meanwhile.
     const PlannedOutputs planned = plannedOutputs(registry, road, options);
-    StagedFiles files;
-    StagedOutputs out(files);
+    StagedFiles staged;
+    StagedOutputs out(staged);
     for (const OutputDriver* driver : registry.outputs())
         driver->write(road, options, out, feedback);
     feedback.checkCancelled();
     OutputSet set;
-    set.written = files.commit(planned.stale);
+    set.written = staged.commit(planned.stale);
     set.removed = planned.stale;
     return set;
+}
+
+} // namespace
+
+OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback) {
+    return writeLocked(registry, road, options, options.document, feedback);
+}
+
+OutputSet writeOutput(const Registry& registry, std::string_view driverId, const Road& road,
+                      const OutputOptions& options, Feedback& feedback) {
+    const auto driver = std::find_if(registry.outputs().begin(), registry.outputs().end(),
+                                     [&](const OutputDriver* d) { return d->id() == driverId; });
+    if (driver == registry.outputs().end())
+        throw UsageError("Bilinmeyen çıktı: " + std::string(driverId));
+    const Registry one(registry.inputs(), {*driver});
+    const std::vector<std::filesystem::path> files = (*driver)->files(road, options);
+    if (files.empty())
+        return {};
+    return writeLocked(one, road, options, files.front(), feedback);
 }
 
 } // namespace velkor

@@ -8,62 +8,8 @@
 set -euo pipefail
 velkor=$1 convert=$2 examples=$3 shots=$4
 
-for tool in Xvfb openbox xdotool import; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed"
-        [ -n "${CI:-}" ] && exit 1
-        exit 77
-    fi
-done
+source "$(dirname "$0")/session.sh"
 
-work=$(mktemp -d)
-mkdir -p "$shots" "$work/tmp" "$work/config"
-# Each run has its own temporary folder (work files, the one-copy lock) and settings.
-export TMPDIR=$work/tmp XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-display=90
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-    kill "${velkorPid:-0}" "${wm:-0}" "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$shots/failure.png" 2>/dev/null || true
-    exit 1
-}
-# Waits for a visible window whose name matches; its id.
-waitFor() {
-    local found
-    for _ in $(seq 300); do
-        # A search that meets a window going away fails; it is tried again.
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [ -n "$found" ] && {
-            echo "${found%%$'\n'*}"
-            return
-        }
-        sleep 0.1
-    done
-    fail "no window \"$1\""
-}
-activeName() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-shot() { import -window root "$shots/$1.png"; }
-type() { xdotool type --delay 2 "$1"; }
-# Answers an open or save dialog whose title begins with $1 with the path $2.
-chooseFile() {
-    waitFor "^$1" >/dev/null
-    sleep 0.3
-    xdotool key ctrl+a
-    type "$2"
-    xdotool key Return
-}
 # Saves through Kaydet into $1 and waits for the program to end.
 saveAndEnd() {
     xdotool key ctrl+s
@@ -78,11 +24,6 @@ expectSameAsConvert() {
         --slope-plan "$examples/slope-plan.ncz" -o "$expected/road.xml" >/dev/null
     diff -r "$expected" "$1" || fail "the window saved other files than velkor-convert"
 }
-documentShown() {
-    waitFor "^road-horizontal.xml - NetCAD > XML\$" >/dev/null
-    sleep 0.5
-    [ "$(activeName)" = "road-horizontal.xml - NetCAD > XML" ] || fail "\"$(activeName)\" waits over the document"
-}
 
 # 1. The files on the command line, as a file manager gives them: the report dialog has them placed.
 out=$work/from-arguments && mkdir -p "$out"
@@ -93,7 +34,7 @@ waitFor "^VELKOR\$" >/dev/null
 sleep 0.5
 shot 1-dialog-with-files
 xdotool key Return
-documentShown
+documentShown road-horizontal.xml
 shot 2-document
 saveAndEnd "$out"
 expectSameAsConvert "$out"
@@ -122,7 +63,7 @@ waitFor "^VELKOR\$" >/dev/null
 sleep 0.3
 shot 3-dialog-ticked
 xdotool key Return
-documentShown
+documentShown road-horizontal.xml
 shot 4-document
 saveAndEnd "$out"
 expectSameAsConvert "$out"

@@ -90,10 +90,11 @@ void ConversionController::convert(Request request, OutputOptions options, Done 
             outcome->picture = std::make_shared<const RoadPicture>(roadPicture(*road));
             outcome->road = std::move(road);
 
-            // The view's document is filled here, away from the GUI thread.
+            // The view's document is made and filled here, away from the GUI thread: allocating a document
+            // of a hundred megabytes alone takes a good part of a second. Making it touches nothing of the
+            // view's own; it is shown on the GUI thread.
             const std::string& document = outcome->document;
-            outcome->loader.emplace(work.ask<DocumentView::Loader>(
-                [&] { return m_view.createLoader(document.size() + document.size() / 16); }));
+            outcome->loader.emplace(m_view.createLoader(document.size() + document.size() / 16));
             for (std::size_t at = 0; at < document.size(); at += kViewPiece) {
                 const int percent = static_cast<int>(at * 100 / document.size());
                 work.progress(QString::fromUtf8("Gösteriliyor %") + QString::number(percent), percent);
@@ -103,6 +104,9 @@ void ConversionController::convert(Request request, OutputOptions options, Done 
         },
         [this, outcome, done](std::exception_ptr error) {
             hideProgress();
+            // İptal pressed after the last step, before the result is shown, still drops it.
+            if (!error && m_feedback->cancelled())
+                error = std::make_exception_ptr(CancelledError());
             if (!error) {
                 m_road = std::move(outcome->road);
                 m_document = std::move(outcome->document);

@@ -3,11 +3,14 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <string_view>
+#include <vector>
 
 namespace velkor {
 
 // The read-only, XML-coloured view of the document with its line gutter. A large document is filled
-// in a worker thread through a loader and then shown at once, so the window never waits for it.
+// in a worker thread through a loader and then shown at once, so the window never waits for it. Only
+// the lines shown are coloured: every line of the documents VELKOR writes stands on its own, so a line
+// is coloured without the ones before it, and a jump to the end of a 145 MB document costs a page.
 class DocumentView : public QsciScintilla {
     Q_OBJECT
 public:
@@ -28,7 +31,7 @@ public:
         void* m_loader; // Scintilla's ILoader
     };
 
-    // A loader for a document of about `bytes` bytes (GUI thread).
+    // A loader for a document of about `bytes` bytes; any thread, as it only makes a new document.
     Loader createLoader(std::size_t bytes);
     // Shows the loaded document in place of the one shown (GUI thread).
     void show(Loader loader);
@@ -37,6 +40,13 @@ public:
 
 private:
     void applyDocumentSettings();
+    // Scintilla asks for colours up to `position`: the lines before the ones shown get plain text.
+    void styleNeeded(int position);
+    // Colours the lines shown that are not coloured yet.
+    void styleShownLines();
+    bool startsInsideTag(long line);
+
+    std::vector<bool> m_coloured; // per line of the document shown
 };
 
 } // namespace velkor

@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -24,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -220,6 +224,20 @@ bool MainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void MainWindow::placeOnScreen() {
+    const QSettings settings(QStringLiteral("VELKOR"), QStringLiteral("velkor"));
+    const bool restored = restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    const QScreen* screen = this->screen();
+    if (!screen || isMaximized())
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame around the window takes room too; before it is shown, a title bar's worth is assumed.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    resize(size().boundedTo(room.size() - frame));
+    if (!restored || !room.contains(frameGeometry()))
+        move(room.center() - QPoint(width() / 2, height() / 2));
+}
+
 void MainWindow::firstActivation() {
     if (m_activated)
         return;
@@ -286,13 +304,7 @@ void MainWindow::conversionEnded(std::exception_ptr error) {
     m_saveRequest.defaultSuffix = QStringLiteral("xml");
     setWindowTitle(fromPath(proposed.filename()) + QStringLiteral(" - ") + QString::fromUtf8(kApplicationTitle));
     setState(State::Converted);
-    // All warnings in one box, one paragraph each.
-    QStringList warnings;
-    for (const std::string& warning : m_conversion->warnings())
-        warnings << QString::fromUtf8(warning);
-    if (!warnings.isEmpty())
-        m_messages.showMessage(this, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
-                               warnings.join(QStringLiteral("\n\n")));
+    showWarnings(m_messages, this, m_conversion->warnings());
 }
 
 void MainWindow::backToIdle() {
@@ -339,7 +351,18 @@ void MainWindow::saveEnded(std::exception_ptr error) {
         }
         return;
     }
-    // A completed save ends the program.
+    // A completed save says what it wrote, then ends the program.
+    const OutputSet& saved = m_conversion->saved();
+    QString written;
+    for (const std::filesystem::path& file : saved.written)
+        written += QStringLiteral("\n    ") + fromPath(file.filename());
+    QString text = QString::fromUtf8("Kaydedildi, %1 klasörüne:").arg(fromPath(saved.written.front().parent_path())) + written;
+    if (!saved.removed.empty()) {
+        text += QString::fromUtf8("\n\nÖnceki kaydın artık parçaları silindi:");
+        for (const std::filesystem::path& file : saved.removed)
+            text += QStringLiteral("\n    ") + fromPath(file.filename());
+    }
+    m_messages.showMessage(this, MessageIcon::Information, QString::fromUtf8(kApplicationTitle), text);
     m_folder.removeGsiFiles();
     m_conversion->clear();
     m_search->setDocument(nullptr, nullptr);
@@ -364,24 +387,15 @@ void MainWindow::writeFieldOutput(FieldOutput output) {
 }
 
 void MainWindow::fieldOutputEnded(std::exception_ptr error) {
-    setState(State::Converted);
+    // A failure is a failed save's: back to the document, the error shown.
     if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const CancelledError&) {
-        } catch (const std::exception& e) {
-            showError(m_messages, this, e);
-        }
+        saveEnded(error);
         return;
     }
+    setState(State::Converted);
     for (const auto& written : m_conversion->saved().written)
         m_statusPanels[0]->setText(QString::fromUtf8("Yazıldı: ") + fromPath(written.filename()));
-    QStringList warnings;
-    for (const std::string& warning : m_conversion->runWarnings())
-        warnings << QString::fromUtf8(warning);
-    if (!warnings.isEmpty())
-        m_messages.showMessage(this, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
-                               warnings.join(QStringLiteral("\n\n")));
+    showWarnings(m_messages, this, m_conversion->runWarnings());
 }
 
 void MainWindow::showPart(FindingPart part, std::size_t index) {
@@ -406,9 +420,27 @@ void MainWindow::showPart(FindingPart part, std::size_t index) {
     m_view->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0L, line - 2)));
 }
 
+namespace {
+
+// Where the user's guide (the README) is: beside the program on Windows, in the documentation folder of
+// an installation on Linux.
+QString guidePath() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {QStringLiteral("README.md"), QStringLiteral("../share/doc/velkor/README.md")})
+        if (program.exists(candidate))
+            return QDir::cleanPath(program.filePath(candidate));
+    return QStringLiteral("/usr/share/doc/velkor/README.md");
+}
+
+} // namespace
+
+// The two lines of the program's own note, then its version, rights and where the guide is.
 void MainWindow::about() {
-    m_messages.showMessage(this, MessageIcon::Information, QStringLiteral("VELKOR"),
-                           QString::fromUtf8("VELKOR\nNetCAD Güzergah XML dönüşüm programı."));
+    m_messages.showMessage(
+        this, MessageIcon::Information, QStringLiteral("VELKOR"),
+        QString::fromUtf8("VELKOR\nNetCAD Güzergah XML dönüşüm programı.\n\nSürüm %1\n© VELKOR. Tüm hakları saklıdır.\n"
+                          "Kullanım kılavuzu: %2")
+            .arg(QString::fromUtf8(kVersion), guidePath()));
 }
 
 // A converted document that was not saved is not lost without a question; work in the background is
@@ -424,6 +456,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         m_conversion->cancel();
         m_conversion->wait();
     }
+    QSettings(QStringLiteral("VELKOR"), QStringLiteral("velkor")).setValue(QStringLiteral("window/geometry"), saveGeometry());
     event->accept();
 }
 

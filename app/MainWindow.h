@@ -40,6 +40,10 @@ public:
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Where the window stood when it was last closed (size, place, maximised), or centred; always within
+    // the screen's room.
+    void placeOnScreen();
+
     // First activation: status texts, an empty view, and no GSI files left from an earlier run.
     // Runs once; later calls do nothing.
     void firstActivation();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QToolButton>
 
@@ -59,6 +60,9 @@ constexpr PartRow kParts[] = {
     {"netcad-terrain", "terrain", "Model", "ncz (*.ncz)"},
 };
 
+// The folders last used are kept between runs.
+QSettings storedSettings() { return QSettings(QStringLiteral("VELKOR"), QStringLiteral("velkor")); }
+
 QString capitalised(const char* name) {
     QString text = QString::fromLatin1(name);
     text[0] = text[0].toUpper();
@@ -74,6 +78,9 @@ ReportDialog::ReportDialog(const Registry& registry, FileChooser& files, Message
     setObjectName(QStringLiteral("reportDialog"));
     setWindowTitle(QStringLiteral("VELKOR"));
     setAcceptDrops(true);
+    const QSettings settings = storedSettings();
+    m_startFolder = settings.value(QStringLiteral("folders/reports")).toString();
+    m_partFolder = settings.value(QStringLiteral("folders/parts")).toString();
 
     auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -157,17 +164,25 @@ ReportDialog::ReportDialog(const Registry& registry, FileChooser& files, Message
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// Every showing starts with empty report fields, or with the files it was given; the parts keep their
-// boxes and files.
+// A showing keeps what was chosen before (after İptal or an error the user corrects what was wrong),
+// unless it was given files: then it starts from those alone.
 void ReportDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         m_design.clear();
-        m_rows[0].field->clear();
-        m_rows[1].field->clear();
         const QStringList files = std::exchange(m_prefill, {});
+        if (!files.isEmpty())
+            for (FileRow& row : m_rows) {
+                row.field->clear();
+                if (row.box) {
+                    const QSignalBlocker quiet(row.box);
+                    row.box->setChecked(false);
+                    row.field->setEnabled(false);
+                }
+            }
         for (const QString& file : files)
             acceptFile(file);
         updateOk();
+        m_ok->setDefault(true);
     }
     QDialog::showEvent(event);
 }
@@ -181,13 +196,16 @@ ReportDialog::FileRow& ReportDialog::row(const InputDriver& driver) {
 
 void ReportDialog::place(FileRow& row, const QString& path) {
     row.field->setText(path);
+    QSettings settings = storedSettings();
     if (row.box) {
         m_partFolder = QFileInfo(path).absolutePath();
+        settings.setValue(QStringLiteral("folders/parts"), m_partFolder);
         const QSignalBlocker quiet(row.box);
         row.box->setChecked(true);
         row.field->setEnabled(true);
     } else if (&row == &m_rows.front()) {
         m_startFolder = QFileInfo(path).absolutePath();
+        settings.setValue(QStringLiteral("folders/reports"), m_startFolder);
     }
     updateOk();
 }

@@ -9,7 +9,6 @@ namespace velkor {
 
 namespace {
 constexpr double kClickReach = 8; // pixels from the axis or a point that a click may land
-const RoadPicture kNoPicture;
 const Profile kNoProfile;
 } // namespace
 
@@ -29,8 +28,10 @@ void PlanView::select(std::optional<std::size_t> element) {
 
 QRectF PlanView::extent() const { return m_picture ? planExtent(*m_picture) : QRectF(); }
 
+// Nothing is drawn while there is no result (before and during a conversion).
 void PlanView::paintPicture(QPainter& painter, const PictureTransform& transform, const QRectF& area) const {
-    paintPlan(painter, m_picture ? *m_picture : kNoPicture, transform, area, m_selected);
+    if (m_picture)
+        paintPlan(painter, *m_picture, transform, area, m_selected);
 }
 
 void PlanView::clicked(const QPointF& at) {
@@ -103,7 +104,7 @@ void RoadViews::setPicture(std::shared_ptr<const RoadPicture> picture) {
     if (!m_picture)
         return;
     for (const GeometryFinding& finding : m_picture->findings)
-        m_findings->addItem(QString::fromStdString(findingLine(finding)));
+        m_findings->addItem(QString::fromStdString(findingText(finding)));
     if (m_picture->findings.empty() && !m_picture->alignment.elements.empty())
         m_findings->addItem(QString::fromUtf8("Geometri kontrolünde bulgu yok."));
     setTabText(indexOf(m_findings), QStringLiteral("Kontrol (%1)").arg(m_picture->findings.size()));

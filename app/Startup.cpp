@@ -63,8 +63,7 @@ int runVelkor(QApplication& application, FileChooser& files, MessageSink& messag
         return 1;
 
     MainWindow window(registryWithPictures(), files, messages, *folder);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.placeOnScreen();
     window.show();
     window.activateWindow();
     window.firstActivation(); // in case the window manager does not activate the window

@@ -1,17 +1,24 @@
-// Drives the window (offscreen) through the conversion of the example road with a terrain model of
-// side x side points (default 1000: 1,000,000 points, 1,996,002 triangles), and reports the longest
-// time its event loop was blocked and the memory the process holds while the document is shown.
+// Drives the window as a person does through the conversion of the example road with a terrain model
+// of side x side points (default 1000: 1,000,000 points, 1,996,002 triangles): the report dialog, the
+// conversion, the document, plan, profile and findings shown and painted. Reports the longest time its
+// event loop was blocked meanwhile, how long the first Ctrl+End in the document takes until it is
+// painted, and the memory the process holds while the document is shown. On the platform
+// QT_QPA_PLATFORM names (bench/window-run.sh runs it on a real X display under Xvfb), offscreen
+// without one.
 // Usage: bench_window [SIDE]
 
 #include "tools/GridDrawing.h"
 #include "app/FakeServices.h"
+#include "app/DocumentView.h"
 #include "app/MainWindow.h"
+#include "app/RoadViews.h"
 #include "app/ReportDialog.h"
 #include "views/PictureDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -35,7 +42,8 @@ double statusMegabytes(const std::string& key) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int side = argc > 1 ? std::stoi(argv[1]) : 1000;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velkor_bench_window";
@@ -74,10 +82,25 @@ int main(int argc, char** argv) {
     clock.start();
     heartbeat.start(5);
     window.waitUntilIdle();
-    // A few more turns of the loop: the view draws the document's first page.
+    // A few more turns of the loop: the view draws the document's first page, and every tab beside it
+    // is painted once.
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (QWidget* view : window.roadViews()->findChildren<QWidget*>())
+        view->grab();
     heartbeat.stop();
+
+    // The end of the document, as a person jumps there: the key, then the painted view.
+    velkor::DocumentView* view = window.documentView();
+    view->setFocus();
+    QElapsedTimer toEnd;
+    toEnd.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::sendEvent(view, &release);
+    view->viewport()->repaint();
+    const qint64 endMs = toEnd.elapsed();
 
     if (!messages.messages.empty()) {
         std::cerr << "conversion failed: " << messages.messages.front().text << "\n";
@@ -88,9 +111,10 @@ int main(int argc, char** argv) {
     std::cout << "points                 " << side * side << "\n"
               << "conversion, seconds    " << static_cast<double>(total.elapsed()) / 1000.0 << "\n"
               << "longest block, ms      " << longest << "\n"
+              << "Ctrl+End painted, ms   " << endMs << "\n"
               << "document, MB           " << documentMb << "\n"
               << "held while shown, MB   " << showing << " (" << showing / documentMb << " x the document)\n"
               << "peak resident, MB      " << statusMegabytes("VmHWM") << "\n";
     std::filesystem::remove_all(folder / "work");
-    return longest <= 200 && showing <= 4 * documentMb ? 0 : 1;
+    return longest <= 200 && endMs <= 200 && showing <= 4 * documentMb ? 0 : 1;
 }

@@ -203,9 +203,11 @@ std::vector<GeometryFinding> checkGeometry(const Alignment& alignment) {
     return findings;
 }
 
-std::string findingLine(const GeometryFinding& finding) {
+std::string findingLine(const GeometryFinding& finding) { return "kontrol: " + findingText(finding); }
+
+std::string findingText(const GeometryFinding& finding) {
     const int decimals = decimalsOf(finding.unit);
-    return "kontrol: " + stationText(finding.station) + " " + finding.label + ": " + finding.what + ", " +
+    return stationText(finding.station) + " " + finding.label + ": " + finding.what + ", " +
            formatFixed(finding.value, decimals) + " " + finding.unit + ", tolerans " +
            formatFixed(finding.tolerance, decimals) + " " + finding.unit +
            (finding.severity == FindingSeverity::Error ? " (hata)" : "");

@@ -40,7 +40,9 @@ inline constexpr double kGradeTolerance = 0.001;     // %
 // a model without elements or profile gives no findings.
 std::vector<GeometryFinding> checkGeometry(const Alignment& alignment);
 
-// "kontrol: 0+220.000 Yay 3: konum farkı 0.012 m, tolerans 0.002 m" (UTF-8, no line end).
+// "0+220.000 Yay 3: konum farkı 0.012 m, tolerans 0.002 m" (UTF-8, no line end).
+std::string findingText(const GeometryFinding& finding);
+// The same as the command line prints it: "kontrol: " and the text.
 std::string findingLine(const GeometryFinding& finding);
 
 // Turkish name of an element kind: "Doğru", "Yay", "Klotoid".

@@ -80,21 +80,6 @@ void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs,
                                            output.string() + ", girdi: " + input.string());
 }
 
-// Refuses, before anything is written, two outputs that would go to one file (a stakeout list named as
-// an instrument file), which would leave only the later one.
-void refuseRepeatedOutputs(const std::vector<std::filesystem::path>& outputs) {
-    std::vector<std::filesystem::path> seen;
-    for (const auto& output : outputs) {
-        std::error_code error;
-        std::filesystem::path full = std::filesystem::weakly_canonical(output, error);
-        if (error)
-            full = output;
-        if (std::find(seen.begin(), seen.end(), full) != seen.end())
-            throw UsageError("İki çıktı aynı dosyaya yazılacaktı; hiçbir şey yazılmadı: " + output.string());
-        seen.push_back(full);
-    }
-}
-
 // The driver's files, put in place together by the staged set.
 class StagedOutputs : public OutputFiles {
 public:
@@ -202,8 +187,13 @@ std::string documentText(const Road& road, const OutputOptions& options, Feedbac
 PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const OutputOptions& options) {
     PlannedOutputs planned;
     for (const OutputDriver* driver : registry.outputs()) {
-        const auto files = driver->files(road, options);
-        planned.files.insert(planned.files.end(), files.begin(), files.end());
+        for (const auto& file : driver->files(road, options)) {
+            // Two outputs of one run never share a file (a picture named like the document).
+            for (const auto& other : planned.files)
+                if (file.lexically_normal() == other.lexically_normal() || sameFile(file, other))
+                    throw UsageError("İki çıktı aynı dosyaya yazılacaktı: " + file.string());
+            planned.files.push_back(file);
+        }
         // An input is never taken for a stale part of the document.
         for (const auto& stale : driver->staleFiles(road, options))
             if (std::none_of(road.sources.begin(), road.sources.end(),
@@ -219,19 +209,17 @@ namespace {
 OutputSet writeLocked(const Registry& registry, const Road& road, const OutputOptions& options,
                       const std::filesystem::path& lockedName, Feedback& feedback) {
     feedback.progress(RunStep::Saving, -1);
-    const std::vector<std::filesystem::path> files = plannedOutputs(registry, road, options).files;
-    refuseInputsAsOutputs(road.sources, files);
-    refuseRepeatedOutputs(files);
+    refuseInputsAsOutputs(road.sources, plannedOutputs(registry, road, options).files);
     const FileLock lock = FileLock::forOutput(lockedName);
     // Planned again under the lock: another run may have saved meanwhile.
     const PlannedOutputs planned = plannedOutputs(registry, road, options);
-    StagedFiles staged;
-    StagedOutputs out(staged);
+    StagedFiles files;
+    StagedOutputs out(files);
     for (const OutputDriver* driver : registry.outputs())
         driver->write(road, options, out, feedback);
     feedback.checkCancelled();
     OutputSet set;
-    set.written = staged.commit(planned.stale);
+    set.written = files.commit(planned.stale);
     set.removed = planned.stale;
     return set;
 }

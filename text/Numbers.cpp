@@ -126,17 +126,22 @@ double parseNumber(const std::string& text) {
     throw ConversionError(cp1254ToUtf8(text));
 }
 
-long long parseInteger(const std::string& text) {
+std::optional<long long> tryParseInteger(const std::string& text) {
     const std::string s = trimBlanks(text);
-    const auto invalid = [&] { return Error("'" + cp1254ToUtf8(text) + "' is not a valid integer value"); };
     if (!isDecimalNumber(s, false))
-        throw invalid();
+        return std::nullopt;
     const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
     long long value = 0;
     const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size())
-        throw invalid();
+        return std::nullopt;
     return value;
+}
+
+long long parseInteger(const std::string& text) {
+    if (const auto value = tryParseInteger(text))
+        return *value;
+    throw Error("'" + cp1254ToUtf8(text) + "' is not a valid integer value");
 }
 
 std::optional<std::uint64_t> scaledRounded(double magnitude, int decimals) {

@@ -17,6 +17,9 @@ std::optional<double> tryParseNumber(const std::string& text);
 // "'TEXT' is not a valid integer value".
 long long parseInteger(const std::string& text);
 
+// The value of a text that parseInteger accepts; nothing for any other text.
+std::optional<long long> tryParseInteger(const std::string& text);
+
 // printf "%W.Df": fixed point with `decimals` decimals, right-aligned in `width` characters (never cut).
 // Halves go away from zero, decided on the value's 18-significant-digit decimal expansion, so
 // 12.3125 gives 12.313 and 1.0005 (binary 1.000499999...) gives 1.000.

@@ -21,13 +21,10 @@ public:
     std::string_view id() const override { return "report"; }
 
     std::vector<OutputSetting> settings() const override {
-        OutputSetting report;
-        report.name = "report";
-        report.valueName = "FILE";
-        report.help = "write a printable report of the road into FILE (PDF, A4): plan, profile, element tables,\n"
-                      "the stakeout list at --stakeout-interval and the geometry check's findings";
-        report.namesFile = true;
-        return {report};
+        return {{"report", "FILE",
+                 "write a printable report of the road into FILE (PDF, A4): plan, profile, element tables,\n"
+                 "the stakeout list at --stakeout-interval and the geometry check's findings",
+                 "", {}, true}};
     }
 
     std::vector<std::filesystem::path> files(const Road&, const OutputOptions& options) const override {

@@ -341,13 +341,8 @@ void layAlignment(ReportPages& pages, const Road& road, std::size_t index, const
     pages.heading(QStringLiteral("Geometri denetimi"));
     if (picture.findings.empty())
         pages.paragraph(QStringLiteral("Bulgu yok: elemanlar ve boy kesit toleranslar içinde birbirini tutuyor."));
-    for (const GeometryFinding& finding : picture.findings) {
-        std::string line = findingLine(finding);
-        const std::string prefix = "kontrol: ";
-        if (line.starts_with(prefix))
-            line.erase(0, prefix.size());
-        pages.paragraph(text(line));
-    }
+    for (const GeometryFinding& finding : picture.findings)
+        pages.paragraph(text(findingText(finding)));
 }
 
 void layReport(ReportPages& pages, const Road& road, const ReportHeading& heading) {

@@ -4,6 +4,7 @@
 #include "formats/gsi/InstrumentGsi.h"
 #include "platform/Error.h"
 #include "text/Lines.h"
+#include "text/Numbers.h"
 
 #include <charconv>
 
@@ -29,11 +30,10 @@ std::size_t maxRecords(const Road& road, const OutputOptions& options) {
         return 0;
     if (!instrumentForm(road, options))
         throw UsageError("--gsi-max-records needs --gsi instrument");
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 3 || value > 1000000)
+    const std::optional<long long> value = tryParseInteger(text);
+    if (!value || *value < 3 || *value > 1000000)
         throw UsageError("--gsi-max-records: " + text + " not in [3 - 1000000]");
-    return value;
+    return static_cast<std::size_t>(*value);
 }
 
 std::vector<const Alignment*> alignmentsOf(const Road& road) {
@@ -94,7 +94,8 @@ public:
         OutputSetting limit;
         limit.name = "gsi-max-records";
         limit.valueName = "N";
-        limit.help = "split instrument files into complete files of at most N records (default: no limit)";
+        limit.help = "split instrument files into complete files of at most N records, 3 to 1000000 (default: no\n"
+                     "limit)";
         return {form, limit};
     }
 

@@ -19,17 +19,12 @@ public:
     std::string_view id() const override { return "stakeout"; }
 
     std::vector<OutputSetting> settings() const override {
-        OutputSetting file;
-        file.name = "stakeout";
-        file.valueName = "FILE";
-        file.help = "write the stakeout list into FILE: every interval and every element start on the axis, the\n"
-                    "vertical curves and the cross-section points, as .csv, .txt (blank-separated) or .gsi (GSI-16 points)";
-        file.namesFile = true;
-        OutputSetting interval;
-        interval.name = "stakeout-interval";
-        interval.valueName = "METRES";
-        interval.help = "metres between the axis points of the stakeout list and the report (default: 20)";
-        return {file, interval};
+        return {{"stakeout", "FILE",
+                 "write the stakeout list into FILE: every interval and every element start on the axis, the\n"
+                 "vertical curves and the cross-section points, as .csv, .txt (blank-separated) or .gsi (GSI-16 points)",
+                 "", {}, true},
+                {"stakeout-interval", "METRES",
+                 "metres between the axis points of the stakeout list and the report (default: 20)", "", {}, false}};
     }
 
     std::vector<std::filesystem::path> files(const Road&, const OutputOptions& options) const override {

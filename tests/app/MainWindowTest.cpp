@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -55,7 +56,9 @@ template <typename T> T* child(QObject* parent, const char* name) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : m_window(coreRegistry(), m_files, m_messages, WorkFolder(m_work.path().toStdString())) {
+    MainWindowTest()
+        : m_settingsCleared(clearSettings()),
+          m_window(coreRegistry(), m_files, m_messages, WorkFolder(m_work.path().toStdString())) {
         m_window.show();
         m_window.firstActivation();
     }
@@ -139,6 +142,22 @@ protected:
 
     fs::path workFile(const char* name) const { return fs::path(m_work.path().toStdString()) / name; }
 
+    // The message a completed save shows: the files written. Fails the test for any other message.
+    void expectSavedMessage(std::initializer_list<const char*> files) {
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Information) << m_messages.messages[0].text;
+        EXPECT_THAT(m_messages.messages[0].text, HasSubstr("Kaydedildi"));
+        for (const char* file : files)
+            EXPECT_THAT(m_messages.messages[0].text, HasSubstr(std::string("\n    ") + file));
+    }
+
+    // Every test starts from the program's defaults, whatever an earlier one chose.
+    static bool clearSettings() {
+        QSettings(QStringLiteral("VELKOR"), QStringLiteral("velkor")).clear();
+        return true;
+    }
+
+    bool m_settingsCleared;
     QTemporaryDir m_work;
     QTemporaryDir m_out;
     FakeFileChooser m_files;
@@ -276,7 +295,7 @@ TEST_F(MainWindowTest, SaveWritesBesideTheChosenFileAndEndsTheProgram) {
     action("popupSave")->trigger();
     m_window.waitUntilIdle();
 
-    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    expectSavedMessage({"proje.xml", "proje.gec", "aln_1proje.gsi", "prf_1proje.gsi"});
     ASSERT_EQ(m_files.saveRequests.size(), 1u);
     EXPECT_EQ(m_files.saveRequests[0].title, "XML");
     EXPECT_EQ(m_files.saveRequests[0].filter, "XML (*.xml)");
@@ -300,17 +319,15 @@ TEST_F(MainWindowTest, TheStandardFormsChosenInTheMenuAreUsedAndRemembered) {
     m_files.saveAnswers = {QString::fromStdString((folder / "proje.xml").string())};
     action("save")->trigger();
     m_window.waitUntilIdle();
-    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    expectSavedMessage({"proje.xml", "proje.gec", "ALN00001.GSI", "PRF00001.GSI"});
     for (const char* name : {"proje.xml", "proje.gec", "ALN00001.GSI", "PRF00001.GSI"})
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_FALSE(fs::exists(folder / "aln_1proje.gsi"));
 
-    // The next window starts with the same choice; the defaults come back for the next test.
+    // The next window starts with the same choice.
     QMenuBar bar;
     OutputForms remembered(coreRegistry(), &bar);
     EXPECT_EQ(remembered.settings(), (std::map<std::string, std::string>{{"gsi", "instrument"}, {"layout", "standard"}}));
-    action("exactLayout")->trigger();
-    action("exactGsi")->trigger();
 }
 
 TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrumentFiles) {
@@ -329,7 +346,7 @@ TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrume
     m_files.saveAnswers = {QString::fromStdString((folder / "design.velkor.xml").string())};
     action("save")->trigger();
     m_window.waitUntilIdle();
-    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    expectSavedMessage({"design.velkor.xml", "ALN00001.GSI", "ALN00002.GSI"});
     EXPECT_EQ(m_files.saveRequests[0].fileName, QString::fromStdString((folder / "design.velkor.xml").string()));
     for (const char* name : {"design.velkor.xml", "ALN00001.GSI", "ALN00002.GSI"})
         EXPECT_TRUE(fs::exists(folder / name)) << name;
@@ -423,7 +440,10 @@ TEST_F(MainWindowTest, AboutAndExit) {
     ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(m_messages.messages[0].caption, "VELKOR");
-    EXPECT_EQ(m_messages.messages[0].text, "VELKOR\nNetCAD Güzergah XML dönüşüm programı.");
+    EXPECT_THAT(m_messages.messages[0].text, ::testing::StartsWith("VELKOR\nNetCAD Güzergah XML dönüşüm programı.\n\n"
+                                                                    "Sürüm 1.0\n"));
+    EXPECT_THAT(m_messages.messages[0].text, HasSubstr("README.md"));
+    m_messages.messages.clear();
     action("exit")->trigger();
     EXPECT_FALSE(m_window.isVisible());
     EXPECT_TRUE(m_messages.questions.empty());

@@ -143,20 +143,20 @@ TEST_F(ReportDialogTest, CancellingTheFileChoiceChangesNothing) {
     EXPECT_TRUE(m_messages.messages.empty());
 }
 
-TEST_F(ReportDialogTest, ShowingAgainClearsTheReportsButKeepsThePartsWithTheirFiles) {
+// After İptal or an error the user corrects what was wrong: a showing keeps every choice.
+TEST_F(ReportDialogTest, ShowingAgainKeepsEveryChoice) {
     drop({kHorizontal});
     drop({kVertical});
-    m_files.openAnswers = {fixture("two_sections.kse"), QStringLiteral(VELKOR_EXAMPLES "/slope-plan.ncz")};
+    m_files.openAnswers = {fixture("two_sections.kse")};
     child<QCheckBox>("crossSections")->setChecked(true);
-    child<QCheckBox>("slopePlan")->setChecked(true);
-    m_dialog.hide();
+    child<QPushButton>("cancel")->click();
     m_dialog.show();
-    EXPECT_TRUE(horizontalField()->text().isEmpty());
-    EXPECT_TRUE(verticalField()->text().isEmpty());
-    EXPECT_FALSE(ok()->isEnabled());
     EXPECT_EQ(requested(), (std::map<std::string, std::string>{
                                {"netcad-cross-sections", fixture("two_sections.kse").toStdString()},
-                               {"netcad-slope-plan", VELKOR_EXAMPLES "/slope-plan.ncz"}}));
+                               {"netcad-horizontal", kHorizontal.toStdString()},
+                               {"netcad-vertical", kVertical.toStdString()}}));
+    EXPECT_TRUE(ok()->isEnabled());
+    EXPECT_TRUE(ok()->isDefault()) << "Enter still means Tamam";
 }
 
 // Ticking a part asks for its file at once; without one the box stays empty. Its own button changes it.
@@ -217,9 +217,12 @@ TEST_F(ReportDialogTest, ShowingWithFilesGivenFillsTheFields) {
     EXPECT_EQ(horizontalField()->text(), kHorizontal);
     EXPECT_EQ(verticalField()->text(), kVertical);
     EXPECT_TRUE(ok()->isEnabled());
+    // Files given replace what was there.
     m_dialog.hide();
-    m_dialog.show(); // given once only
+    m_dialog.prefill({kVertical});
+    m_dialog.show();
     EXPECT_TRUE(horizontalField()->text().isEmpty());
+    EXPECT_EQ(verticalField()->text(), kVertical);
 }
 
 } // namespace

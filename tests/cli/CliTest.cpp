@@ -278,6 +278,14 @@ TEST(VelkorConvert, PlotDrawsThePlanAndProfileAsSvgOrPng) {
     EXPECT_THAT(bad.err, HasSubstr("missing/road.svg"));
     EXPECT_FALSE(fs::exists(out));
 
+    // Nor over another output of the run: the document or its work-file copy.
+    for (const char* name : {"road.xml", "road.gec"}) {
+        const RunResult same = convert(with({"--plot", (folder / name).string()}), folder);
+        EXPECT_EQ(same.exitCode, 2) << name;
+        EXPECT_THAT(same.err, HasSubstr("İki çıktı aynı dosyaya yazılacaktı")) << name;
+        EXPECT_FALSE(fs::exists(out)) << name;
+    }
+
     // Nor is a picture drawn over an input.
     test::writeBytes(folder / "v.cks", fileBytes(kExamples / "road-vertical.cks"));
     const RunResult over = convert({(kExamples / "road-horizontal.cks").string(), (folder / "v.cks").string(), "-o",

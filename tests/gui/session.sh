@@ -57,15 +57,37 @@ waitForFile() {
     fail "no file $1"
 }
 activeName() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+# Waits until the window named exactly $1 has the keyboard.
+waitActive() {
+    for _ in $(seq 300); do
+        [ "$(activeName)" = "$1" ] && return
+        sleep 0.1
+    done
+    fail "\"$1\" did not come to the front (\"$(activeName)\" is)"
+}
+# Waits until no window's name matches $1.
+waitGone() {
+    for _ in $(seq 300); do
+        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return
+        sleep 0.1
+    done
+    fail "window \"$1\" stays"
+}
 shot() { import -window root "$shots/$1.png"; }
 type() { xdotool type --delay 2 "$1"; }
-# Answers an open or save dialog whose title begins with $1 with the path $2.
+# Answers an open or save dialog whose title begins with $1 with the path $2; with $3, a screenshot of
+# it by that name first.
 chooseFile() {
-    waitFor "^$1" >/dev/null
+    local dialog
+    dialog=$(waitFor "^$1")
+    waitActive "$(xdotool getwindowname "$dialog")"
     sleep 0.3
+    [ -n "${3:-}" ] && shot "$3"
     xdotool key ctrl+a
     type "$2"
+    sleep 0.2
     xdotool key Return
+    waitGone "^$1"
 }
 # Waits for the converted document NAME to be shown, with no other window waiting over it.
 documentShown() {

@@ -10,10 +10,14 @@ velkor=$1 convert=$2 examples=$3 shots=$4
 
 source "$(dirname "$0")/session.sh"
 
-# Saves through Kaydet into $1 and waits for the program to end.
+# Saves through Kaydet into $1, reads the list of files written and waits for the program to end.
 saveAndEnd() {
     xdotool key ctrl+s
     chooseFile "XML$" "$1/road.xml"
+    waitActive "NetCAD > XML"
+    sleep 0.3
+    shot "$2-saved"
+    xdotool key Return
     timeout 30 tail --pid="$velkorPid" -f /dev/null || fail "the program did not end after Kaydet"
 }
 expectSameAsConvert() {
@@ -31,12 +35,13 @@ out=$work/from-arguments && mkdir -p "$out"
     "$examples/slope-plan.ncz" "$examples/road-horizontal.cks" &
 velkorPid=$!
 waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 sleep 0.5
 shot 1-dialog-with-files
 xdotool key Return
 documentShown road-horizontal.xml
 shot 2-document
-saveAndEnd "$out"
+saveAndEnd "$out" 3
 expectSameAsConvert "$out"
 
 # 2. Dosya > Aç: the reports typed, each part ticked and its file chosen in the dialog that comes up.
@@ -46,25 +51,25 @@ velkorPid=$!
 waitFor "^NetCAD > XML\$" >/dev/null
 sleep 0.5
 xdotool key ctrl+o
-waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 sleep 0.3
 type "$examples/road-horizontal.cks"
 xdotool key Tab Tab
 type "$examples/road-vertical.cks"
 xdotool key Tab Tab space
 chooseFile "Şevli plan çizimi" "$examples/slope-plan.ncz"
-waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 xdotool key Tab Tab Tab space
-chooseFile "Enkesit dosyası" "$examples/cross-sections.kse"
-waitFor "^VELKOR\$" >/dev/null
+chooseFile "Enkesit dosyası" "$examples/cross-sections.kse" 4-file-dialog
+waitActive VELKOR
 xdotool key Tab Tab Tab space
 chooseFile "Arazi modeli çizimi" "$examples/terrain.ncz"
-waitFor "^VELKOR\$" >/dev/null
+waitActive VELKOR
 sleep 0.3
-shot 3-dialog-ticked
+shot 4-dialog-ticked-all
 xdotool key Return
 documentShown road-horizontal.xml
-shot 4-document
-saveAndEnd "$out"
+shot 5-document
+saveAndEnd "$out" 6
 expectSameAsConvert "$out"
 echo "both ways saved the same files as velkor-convert"

@@ -16,6 +16,7 @@
 #include "platform/Version.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -263,6 +264,15 @@ void MainWindow::openFiles(const QStringList& files) {
     if (m_reportDialog->exec() != QDialog::Accepted)
         return;
     convert(m_reportDialog->request());
+}
+
+void MainWindow::takeHandedOver(const QStringList& files) {
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!files.isEmpty() && m_state == State::Idle && !QApplication::activeModalWidget())
+        openFiles(files);
 }
 
 void MainWindow::convert(const Request& given) {

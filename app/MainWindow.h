@@ -52,6 +52,10 @@ public:
     // then the conversion.
     void openFiles(const QStringList& files = {});
 
+    // What a second start of the program handed over: the window comes to the front and, before a
+    // conversion, opens the report dialog with the files.
+    void takeHandedOver(const QStringList& files);
+
     // True while a conversion or a save runs in the background.
     bool busy() const;
     // Waits for the background work to end (tests, closing).

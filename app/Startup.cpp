@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ApplicationMessages.h"
+#include "app/HandOver.h"
 #include "app/InstanceLock.h"
 #include "app/MessageSink.h"
 #include "app/MainWindow.h"
@@ -24,11 +25,12 @@ void fixNumberFormat() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-bool checkSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile) {
+bool checkSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile, const QStringList& files) {
     switch (acquireInstanceLock(lockFile)) {
     case InstanceLockResult::Acquired:
         return true;
     case InstanceLockResult::AlreadyRunning:
+        handOverFiles(lockFile.parent_path(), files);
         messages.showMessage(nullptr, MessageIcon::Warning, QStringLiteral("Velkor"),
                              QStringLiteral("Program running!"));
         return false;
@@ -59,20 +61,22 @@ int runVelkor(QApplication& application, FileChooser& files, MessageSink& messag
         showError(messages, nullptr, error);
         return 1;
     }
-    if (!checkSingleInstance(messages, folder->path() / kInstanceName))
+    QStringList given;
+    for (const QString& argument : application.arguments().mid(1))
+        given << QFileInfo(argument).absoluteFilePath();
+    if (!checkSingleInstance(messages, folder->path() / kInstanceName, given))
         return 1;
 
     MainWindow window(registryWithPictures(), files, messages, *folder);
+    HandOverWatcher handOvers(folder->path());
+    QObject::connect(&handOvers, &HandOverWatcher::handedOver, &window, &MainWindow::takeHandedOver);
     window.placeOnScreen();
     window.show();
     window.activateWindow();
     window.firstActivation(); // in case the window manager does not activate the window
 
-    QStringList reports;
-    for (const QString& argument : application.arguments().mid(1))
-        reports << QFileInfo(argument).absoluteFilePath();
-    if (!reports.isEmpty())
-        QMetaObject::invokeMethod(&window, [&window, reports] { window.openFiles(reports); }, Qt::QueuedConnection);
+    if (!given.isEmpty())
+        QMetaObject::invokeMethod(&window, [&window, given] { window.openFiles(given); }, Qt::QueuedConnection);
     return application.exec();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <filesystem>
 
 class QApplication;
@@ -16,9 +18,10 @@ inline constexpr const char* kInstanceName = "VelkorCMap";
 // locale and the C library's LC_NUMERIC become "C".
 void fixNumberFormat();
 
-// Takes the single-instance lock. When another copy holds it ("Program running!") or it cannot be
-// taken ("Error memory allocation.") the message is shown, captioned "Velkor", and false returned.
-bool checkSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile);
+// Takes the single-instance lock. When another copy holds it, `files` are handed over to that copy
+// (which comes to the front and opens them) and "Program running!" is shown; when the lock cannot be
+// taken, "Error memory allocation.". Either message is captioned "Velkor", and false returned.
+bool checkSingleInstance(MessageSink& messages, const std::filesystem::path& lockFile, const QStringList& files = {});
 
 // Qt's own texts (standard dialogs and buttons) in Turkish, when Qt's translations are installed.
 void loadTurkishTranslations(QApplication& application);

@@ -7,11 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 side=${2:-1000}
-display=90
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-export DISPLAY=:$display QT_QPA_PLATFORM=xcb
-Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+displayFile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$displayFile" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [ -s "$displayFile" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$displayFile") QT_QPA_PLATFORM=xcb
+rm -f "$displayFile"
 trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &

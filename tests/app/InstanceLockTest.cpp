@@ -1,10 +1,15 @@
+#include "app/HandOver.h"
 #include "app/InstanceLock.h"
 #include "FakeServices.h"
 #include "app/Startup.h"
 
 #include <gmock/gmock.h>
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -31,6 +36,24 @@ TEST(CheckSingleInstance, RefusesASecondCopyWithAWarning) {
     EXPECT_EQ(second.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(second.messages[0].caption, "Velkor");
     EXPECT_EQ(second.messages[0].text, "Program running!");
+}
+
+// A second start hands its files to the copy that runs, which reads each hand-over once.
+TEST(CheckSingleInstance, ASecondStartHandsItsFilesToTheCopyThatRuns) {
+    QTemporaryDir folder;
+    FakeMessageSink first;
+    ASSERT_TRUE(checkSingleInstance(first, lockIn(folder)));
+    HandOverWatcher watcher(folder.path().toStdString());
+    std::vector<QStringList> received;
+    QObject::connect(&watcher, &HandOverWatcher::handedOver, [&](const QStringList& files) { received.push_back(files); });
+
+    FakeMessageSink second;
+    EXPECT_FALSE(checkSingleInstance(second, lockIn(folder), {QStringLiteral("/yol/Güzergah.cks"), QStringLiteral("/yol/b.ncz")}));
+    ASSERT_EQ(second.messages.size(), 1u);
+    EXPECT_EQ(second.messages[0].text, "Program running!");
+    QTRY_COMPARE(received.size(), std::size_t{1});
+    EXPECT_EQ(received[0], (QStringList{QStringLiteral("/yol/Güzergah.cks"), QStringLiteral("/yol/b.ncz")}));
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("VelkorCMap.open.*")}, QDir::Files).isEmpty());
 }
 
 TEST(CheckSingleInstance, ALockThatCannotBeCreatedIsAnAllocationError) {

@@ -578,6 +578,20 @@ TEST_F(MainWindowTest, CancellingAConversionLeavesNoFilesAndTheOldState) {
         EXPECT_FALSE(fs::exists(workFile(name))) << name;
 }
 
+TEST_F(MainWindowTest, FilesHandedOverBySecondStartOpenTheReportDialogWithThem) {
+    QString horizontalField;
+    onModal<ReportDialog>([&](ReportDialog* dialog) {
+        horizontalField = child<QLineEdit>(dialog, "horizontalReport")->text();
+        child<QPushButton>(dialog, "cancel")->click();
+    });
+    m_window.takeHandedOver({fixture("straight_h.cks")});
+    EXPECT_EQ(horizontalField, fixture("straight_h.cks"));
+    // During a conversion's result only the window comes forward.
+    convert({fixture("straight_h.cks")});
+    m_window.takeHandedOver({fixture("straight_v.cks")});
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
 TEST_F(MainWindowTest, DroppedReportsOpenTheReportDialogWithThem) {
     QString horizontalField;
     onModal<ReportDialog>([&](ReportDialog* dialog) {

@@ -9,7 +9,7 @@
 set -euo pipefail
 velkor=$1 convert=$2 examples=$3 shots=$4
 
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/harness.sh"
 
 for tool in pdftotext pdftoppm; do
     if ! command -v "$tool" >/dev/null; then
@@ -24,13 +24,34 @@ in=$work/in expected=$work/expected
 mkdir -p "$in" "$expected"
 cp "$examples/road-horizontal.cks" "$examples/road-vertical.cks" "$examples/cross-sections.kse" "$in/"
 
-# Opens Dosya and picks the item of accelerator $1; waits for the dialog titled $2.
+# Opens Dosya and picks the item of accelerator $1 until the dialog titled $2 shows; waits for it to
+# have the keyboard.
 fileMenu() {
-    xdotool key alt+d
-    sleep 0.3
-    xdotool key "$1"
-    waitFor "^$2\$" >/dev/null
-    sleep 0.3
+    for _ in 1 2 3 4; do
+        xdotool key alt+d
+        sleep 0.3
+        xdotool key "$1"
+        for _ in $(seq 80); do
+            if [ -n "$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null)" ]; then
+                waitActive "$2"
+                return
+            fi
+            sleep 0.1
+        done
+    done
+    fail "Dosya > $2 did not open"
+}
+# Waits for the converted document NAME to be shown, with no other window waiting over it.
+documentShown() {
+    waitActive "$1 - NetCAD > XML"
+}
+# Waits until a file is there.
+waitForFile() {
+    for _ in $(seq 300); do
+        [ -s "$1" ] && return
+        sleep 0.1
+    done
+    fail "no file $1"
 }
 # Ends the program as the window is: unsaved, so it is stopped.
 endProgram() {
@@ -42,8 +63,8 @@ endProgram() {
 "$velkor" "$in/road-vertical.cks" "$in/cross-sections.kse" "$in/road-horizontal.cks" &
 velkorPid=$!
 waitFor "^VELKOR\$" >/dev/null
-sleep 0.5
-xdotool key Return
+waitActive VELKOR
+pressUntil Return "^road-horizontal.xml - NetCAD > XML\$"
 documentShown road-horizontal.xml
 
 # The stakeout list: the proposed name kept, the interval typed over.

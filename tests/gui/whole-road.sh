@@ -8,18 +8,8 @@
 set -euo pipefail
 velkor=$1 convert=$2 examples=$3 shots=$4
 
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/harness.sh"
 
-# Saves through Kaydet into $1, reads the list of files written and waits for the program to end.
-saveAndEnd() {
-    xdotool key ctrl+s
-    chooseFile "XML$" "$1/road.xml"
-    waitActive "NetCAD > XML"
-    sleep 0.3
-    shot "$2-saved"
-    xdotool key Return
-    timeout 30 tail --pid="$velkorPid" -f /dev/null || fail "the program did not end after Kaydet"
-}
 expectSameAsConvert() {
     local expected=$work/expected
     rm -rf "$expected" && mkdir -p "$expected"
@@ -27,6 +17,11 @@ expectSameAsConvert() {
         --cross-sections "$examples/cross-sections.kse" --terrain "$examples/terrain.ncz" \
         --slope-plan "$examples/slope-plan.ncz" -o "$expected/road.xml" >/dev/null
     diff -r "$expected" "$1" || fail "the window saved other files than velkor-convert"
+}
+documentShown() {
+    waitFor "^road-horizontal.xml - NetCAD > XML\$" >/dev/null
+    sleep 0.5
+    [ "$(activeName)" = "road-horizontal.xml - NetCAD > XML" ] || fail "\"$(activeName)\" waits over the document"
 }
 
 # 1. The files on the command line, as a file manager gives them: the report dialog has them placed.
@@ -38,8 +33,8 @@ waitFor "^VELKOR\$" >/dev/null
 waitActive VELKOR
 sleep 0.5
 shot 1-dialog-with-files
-xdotool key Return
-documentShown road-horizontal.xml
+pressUntil Return "^road-horizontal.xml - NetCAD > XML\$"
+documentShown
 shot 2-document
 saveAndEnd "$out" 3
 expectSameAsConvert "$out"
@@ -67,8 +62,8 @@ chooseFile "Arazi modeli çizimi" "$examples/terrain.ncz"
 waitActive VELKOR
 sleep 0.3
 shot 4-dialog-ticked-all
-xdotool key Return
-documentShown road-horizontal.xml
+pressUntil Return "^road-horizontal.xml - NetCAD > XML\$"
+documentShown
 shot 5-document
 saveAndEnd "$out" 6
 expectSameAsConvert "$out"

@@ -1,7 +1,6 @@
-# A desktop session for driving the window as a person does, sourced by the scripts beside it: Xvfb
-# with a window manager (openbox), a fresh temporary and settings folder, and the helpers that wait for
-# windows, type and take screenshots. Needs $shots (the screenshots' folder); sets $work (removed at
-# the end) and DISPLAY. A script that starts the program keeps its process id in $velkorPid.
+# Shared by the window's tests: an X display of their own (Xvfb) with the openbox window manager, and
+# the steps a person takes, by keyboard through xdotool. Sourced with $shots set to the folder for the
+# screenshots; gives $work, a folder removed at the end.
 
 for tool in Xvfb openbox xdotool import; do
     if ! command -v "$tool" >/dev/null; then
@@ -15,11 +14,11 @@ work=$(mktemp -d)
 mkdir -p "$shots" "$work/tmp" "$work/config"
 # Each run has its own temporary folder (work files, the one-copy lock) and settings.
 export TMPDIR=$work/tmp XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-display=90
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and says which, so tests running side by side never share one.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
 cleanup() {
     kill "${velkorPid:-0}" "${wm:-0}" "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -48,22 +47,35 @@ waitFor() {
     done
     fail "no window \"$1\""
 }
-# Waits until a file exists.
-waitForFile() {
-    for _ in $(seq 300); do
-        [ -s "$1" ] && return
-        sleep 0.1
-    done
-    fail "no file $1"
-}
 activeName() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-# Waits until the window named exactly $1 has the keyboard.
+# Waits until the window named exactly $1 has the keyboard (and a moment more, for the widget that had
+# the focus in it to have it again).
 waitActive() {
     for _ in $(seq 300); do
-        [ "$(activeName)" = "$1" ] && return
+        [ "$(activeName)" = "$1" ] && sleep 0.4 && return
         sleep 0.1
     done
     fail "\"$1\" did not come to the front (\"$(activeName)\" is)"
+}
+# Presses the key $1 until a window whose name matches $2 shows: a key that reaches a window before it
+# is ready for it is lost on a busy machine.
+pressUntil() {
+    for _ in 1 2 3 4; do
+        xdotool key "$1"
+        for _ in $(seq 80); do
+            [ -n "$(xdotool search --onlyvisible --name "$2" 2>/dev/null)" ] && return
+            sleep 0.1
+        done
+    done
+    fail "\"$1\" did not bring up \"$2\""
+}
+# Presses the key $1 until the process $2 has ended.
+pressUntilEnded() {
+    for _ in 1 2 3 4; do
+        xdotool key "$1"
+        timeout 8 tail --pid="$2" -f /dev/null && return
+    done
+    fail "\"$1\" did not end the program"
 }
 # Waits until no window's name matches $1.
 waitGone() {
@@ -75,8 +87,7 @@ waitGone() {
 }
 shot() { import -window root "$shots/$1.png"; }
 type() { xdotool type --delay 2 "$1"; }
-# Answers an open or save dialog whose title begins with $1 with the path $2; with $3, a screenshot of
-# it by that name first.
+# Answers an open or save dialog whose title begins with $1 with the path $2.
 chooseFile() {
     local dialog
     dialog=$(waitFor "^$1")
@@ -89,9 +100,12 @@ chooseFile() {
     xdotool key Return
     waitGone "^$1"
 }
-# Waits for the converted document NAME to be shown, with no other window waiting over it.
-documentShown() {
-    waitFor "^$1 - NetCAD > XML\$" >/dev/null
-    sleep 0.5
-    [ "$(activeName)" = "$1 - NetCAD > XML" ] || fail "\"$(activeName)\" waits over the document"
+# Saves through Kaydet into $1, reads the list of files written and waits for the program to end.
+saveAndEnd() {
+    pressUntil ctrl+s "^XML\$"
+    chooseFile "XML$" "$1/road.xml"
+    waitActive "NetCAD > XML"
+    sleep 0.3
+    shot "$2-saved"
+    pressUntilEnded Return "$velkorPid"
 }

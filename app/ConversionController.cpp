@@ -120,16 +120,29 @@ void ConversionController::convert(Request request, OutputOptions options, Done 
 }
 
 void ConversionController::save(OutputOptions options, Done done) {
+    startWriting([this, options] { m_saved = write(m_registry, *m_road, options, *m_feedback); }, std::move(done));
+}
+
+void ConversionController::writeOutput(std::string driverId, OutputOptions options, Done done) {
+    startWriting(
+        [this, driverId, options] {
+            m_saved = velkor::writeOutput(m_registry, driverId, *m_road, options, *m_feedback);
+        },
+        std::move(done));
+}
+
+std::vector<std::string> ConversionController::runWarnings() const { return m_feedback->warnings(); }
+
+void ConversionController::startWriting(std::function<void()> writing, Done done) {
     if (busy() || !m_road)
         return;
     m_feedback = std::make_unique<WindowFeedback>(m_work);
     showProgress(QStringLiteral("Kaydediliyor"), -1);
-    m_work.start(
-        [this, options](BackgroundWork&) { m_saved = write(m_registry, *m_road, options, *m_feedback); },
-        [this, done](std::exception_ptr error) {
-            hideProgress();
-            done(error);
-        });
+    m_work.start([writing](BackgroundWork&) { writing(); },
+                 [this, done](std::exception_ptr error) {
+                     hideProgress();
+                     done(error);
+                 });
 }
 
 void ConversionController::showProgress(const QString& text, int percent) {

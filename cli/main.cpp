@@ -169,7 +169,7 @@ int convert(const Arguments& arguments) {
 
 #ifdef VELKOR_PLOT
     std::optional<QGuiApplication> application;
-    if (!options.setting("plot").empty())
+    if (drawsWithQt(options))
         startPictureApplication(application);
 #endif
     CommandLineFeedback feedback;

@@ -203,10 +203,14 @@ PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const 
     return planned;
 }
 
-OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback) {
+namespace {
+
+// Writes the registry's outputs all or nothing under the lock of `lockedName`.
+OutputSet writeLocked(const Registry& registry, const Road& road, const OutputOptions& options,
+                      const std::filesystem::path& lockedName, Feedback& feedback) {
     feedback.progress(RunStep::Saving, -1);
     refuseInputsAsOutputs(road.sources, plannedOutputs(registry, road, options).files);
-    const FileLock lock = FileLock::forOutput(options.document);
+    const FileLock lock = FileLock::forOutput(lockedName);
     // Planned again under the lock: another run may have saved meanwhile.
     const PlannedOutputs planned = plannedOutputs(registry, road, options);
     StagedFiles files;
@@ -218,6 +222,25 @@ OutputSet write(const Registry& registry, const Road& road, const OutputOptions&
     set.written = files.commit(planned.stale);
     set.removed = planned.stale;
     return set;
+}
+
+} // namespace
+
+OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback) {
+    return writeLocked(registry, road, options, options.document, feedback);
+}
+
+OutputSet writeOutput(const Registry& registry, std::string_view driverId, const Road& road,
+                      const OutputOptions& options, Feedback& feedback) {
+    const auto driver = std::find_if(registry.outputs().begin(), registry.outputs().end(),
+                                     [&](const OutputDriver* d) { return d->id() == driverId; });
+    if (driver == registry.outputs().end())
+        throw UsageError("Bilinmeyen çıktı: " + std::string(driverId));
+    const Registry one(registry.inputs(), {*driver});
+    const std::vector<std::filesystem::path> files = (*driver)->files(road, options);
+    if (files.empty())
+        return {};
+    return writeLocked(one, road, options, files.front(), feedback);
 }
 
 } // namespace velkor

@@ -8,6 +8,7 @@
 #include "pipeline/Registry.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace velkor {
@@ -73,5 +74,12 @@ struct OutputSet {
 // save are removed. Before anything is written, refuses a save that would write over or remove one of
 // the road's inputs. Throws Error (nothing is changed), UsageError and CancelledError.
 OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback);
+
+// Writes the files of one output driver (by its id) for the road as write() writes all of them: whole
+// or not at all, never over an input, under the lock of the driver's first file (the document is not
+// written). Nothing when the options ask that driver for no file. Throws as write() does, and
+// UsageError for an id the registry does not have.
+OutputSet writeOutput(const Registry& registry, std::string_view driverId, const Road& road,
+                      const OutputOptions& options, Feedback& feedback);
 
 } // namespace velkor

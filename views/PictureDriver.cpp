@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "views/PictureFile.h"
+#include "views/ReportDriver.h"
 #include "views/RoadPainter.h"
 
 namespace velkor {
@@ -43,8 +44,16 @@ const OutputDriver& pictureDriver() {
 }
 
 const Registry& registryWithPictures() {
-    static const Registry registry = coreRegistry().with({&pictureDriver()});
+    static const Registry registry = coreRegistry().with({&pictureDriver(), &reportDriver()});
     return registry;
+}
+
+bool drawsWithQt(const OutputOptions& options) {
+    for (const OutputDriver* driver : {&pictureDriver(), &reportDriver()})
+        for (const OutputSetting& setting : driver->settings())
+            if (setting.namesFile && !options.setting(setting.name).empty())
+                return true;
+    return false;
 }
 
 } // namespace velkor

@@ -1,6 +1,7 @@
 #include "views/RoadPainter.h"
 
 #include "geometry/AlignmentGeometry.h"
+#include "geometry/ProfileGeometry.h"
 #include "text/Numbers.h"
 #include "text/TextFields.h"
 
@@ -62,14 +63,6 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
     return std::hypot(d.x(), d.y());
 }
 
-// The element holding `station` (the last one beyond the end).
-const HorizontalElement* elementAtStation(const Alignment& alignment, double station) {
-    for (const HorizontalElement& e : alignment.elements)
-        if (station < e.start.station.value + e.length)
-            return &e;
-    return alignment.elements.empty() ? nullptr : &alignment.elements.back();
-}
-
 // Labels stay apart when zoomed out: every 100 m, or 200, 500, 1000 m ... so that neighbouring labels
 // are at least this far apart on the picture.
 constexpr double kLabelGap = 70.0; // picture units
@@ -89,8 +82,7 @@ void paintStationTicks(QPainter& painter, const Alignment& alignment, const Pict
     const double spacing = kTickSpacing * transform.scale() >= kLabelGap / 10 ? kTickSpacing : labelled;
     painter.setPen(QPen(Qt::black, 1));
     for (double station = std::ceil(first / spacing) * spacing; station <= last + 1e-9; station += spacing) {
-        const HorizontalElement* e = elementAtStation(alignment, station);
-        const AxisPose pose = poseAlong(*e, station - e->start.station.value);
+        const AxisPose pose = poseAtStation(alignment, station);
         const QPointF at = transform.toPicture(pose.point.y, pose.point.x);
         const double right = qDegreesToRadians(pose.direction + 90); // picture y runs down
         const QPointF across(std::sin(right) * kTickLength, -std::cos(right) * kTickLength);
@@ -99,37 +91,6 @@ void paintStationTicks(QPainter& painter, const Alignment& alignment, const Pict
         if (fromLabel < 1e-6 || labelled - fromLabel < 1e-6)
             painter.drawText(at + across * 1.4 + QPointF(2, 4), shortStation(station));
     }
-}
-
-// The design elevation at `station`: the grade lines through the intersection points, rounded off
-// by the vertical curves (parabolas over the curve length).
-double designElevation(const std::vector<const ProfilePoint*>& pvis, double station) {
-    std::size_t n = 1;
-    while (n + 1 < pvis.size() && station > pvis[n]->station.value)
-        ++n;
-    const auto grade = [&](std::size_t i) {
-        return (pvis[i]->elevation.value - pvis[i - 1]->elevation.value) /
-               (pvis[i]->station.value - pvis[i - 1]->station.value);
-    };
-    double elevation = pvis[n - 1]->elevation.value + grade(n) * (station - pvis[n - 1]->station.value);
-    for (std::size_t i = 1; i + 1 < pvis.size(); ++i) {
-        const double length = pvis[i]->curveLength.value;
-        const double into = station - (pvis[i]->station.value - length / 2);
-        if (pvis[i]->hasCurve() && length > 0 && into > 0 && into < length) {
-            const double g1 = grade(i), g2 = grade(i + 1);
-            const double tangent = station <= pvis[i]->station.value ? 0 : (g2 - g1) * (station - pvis[i]->station.value);
-            elevation += (g2 - g1) / (2 * length) * into * into - tangent;
-        }
-    }
-    return elevation;
-}
-
-std::vector<const ProfilePoint*> intersectionPoints(const Profile& profile) {
-    std::vector<const ProfilePoint*> pvis;
-    for (const ProfilePoint& p : profile.points)
-        if (p.kind == ProfilePointKind::Point && std::isfinite(p.station.value) && std::isfinite(p.elevation.value))
-            pvis.push_back(&p);
-    return pvis;
 }
 
 } // namespace
@@ -249,7 +210,7 @@ void paintProfile(QPainter& painter, const Profile& profile, const PictureTransf
     QPolygonF design;
     for (int i = 0; i <= pieces; ++i) {
         const double station = first + (last - first) * i / pieces;
-        design << transform.toPicture(station, designElevation(pvis, station));
+        design << transform.toPicture(station, profileHeight(profile, station).value_or(0));
     }
     painter.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 2));
     painter.drawPolyline(design);

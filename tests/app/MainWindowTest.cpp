@@ -171,7 +171,10 @@ TEST_F(MainWindowTest, StartsIdleWithItsMenusAndStatusBar) {
     std::vector<std::string> captions;
     for (const QAction* item : m_window.menuBar()->actions().at(0)->menu()->actions())
         captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
-    EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "Ara", "-", "Hakkında", "-", "Çık"));
+    EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "&Aplikasyon listesi…", "&Rapor…", "-", "Ara", "-",
+                                      "Hakkında", "-", "Çık"));
+    EXPECT_FALSE(action("stakeoutList")->isEnabled()) << "only once a conversion is shown";
+    EXPECT_FALSE(action("report")->isEnabled());
     captions.clear();
     for (const QAction* item : child<QMenu>(&m_window, "viewMenu")->actions())
         captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
@@ -222,6 +225,8 @@ TEST_F(MainWindowTest, AConversionShowsTheDocumentAndSwitchesTheMenus) {
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
     EXPECT_THAT(enabledItems(), ElementsAre(false, true, true, false, true, true));
+    EXPECT_TRUE(action("stakeoutList")->isEnabled());
+    EXPECT_TRUE(action("report")->isEnabled());
     EXPECT_TRUE(view()->isVisible());
     // The document fills the window's height; the plan, profile and findings are beside it.
     EXPECT_EQ(view()->height(), m_window.centralWidget()->height());

@@ -125,6 +125,33 @@ TEST(RealLandXml, RoadRebuiltFromInstrumentRecordsMatchesAnIndependentReader) {
     });
 }
 
+// At an angle point (an element leaving the direction of the line before it, as the independent
+// reader's azimuths say) the road rebuilt from the instrument records turns at the vertex itself: at
+// the station its record writes, the rebuilt road is the vertex to the half millimetre each
+// coordinate is written to.
+TEST(RealLandXml, RoadRebuiltFromInstrumentRecordsTurnsAtEachAnglePointsVertex) {
+    if (!fs::exists(kRealFiles / "truth"))
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+    int anglePoints = 0;
+    forEveryRealAlignment([&](const Alignment& alignment, const json& truth, double scale) {
+        const test::GsiAlignment road(instrumentAlignmentGsi(alignment));
+        const double staStart = truth["sta_start"].get<double>() * scale;
+        const json& starts = truth["element_starts"];
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+            const double turn = std::remainder(starts[k]["azimuth_deg"].get<double>() -
+                                                   starts[k - 1]["azimuth_deg"].get<double>(), 360.0);
+            if (starts[k - 1]["kind"] != "line" || std::fabs(turn) < 0.001)
+                continue;
+            ++anglePoints;
+            const double station = std::round((staStart + starts[k]["distance"].get<double>() * scale) * 1000) / 1000;
+            const test::StakedPoint staked = road.at(station);
+            EXPECT_NEAR(staked.easting, starts[k]["e"].get<double>() * scale, 0.0005) << "at station " << station;
+            EXPECT_NEAR(staked.northing, starts[k]["n"].get<double>() * scale, 0.0005) << "at station " << station;
+        }
+    });
+    EXPECT_GE(anglePoints, 40);
+}
+
 // The height of a profile given as intersection points (station, elevation) with symmetric parabolas
 // of `lengths` at them: on a parabola from the grade line in, else on the grade line.
 double profileHeight(const std::vector<std::pair<double, double>>& pvis, const std::vector<double>& lengths,

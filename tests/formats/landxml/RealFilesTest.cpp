@@ -1,12 +1,13 @@
 // LandXML files written by other design systems, read into the model and written as instrument files:
-// the position along each alignment, from the model's elements and from the instrument records alone,
-// matches what an independent LandXML reader gives at every element start, every 20 m and the end,
-// within 1 mm. The files and the reader's positions live in the shared test data, not in this
-// repository.
+// the position along each alignment, from the model's elements, from their continuous chain and from
+// the instrument records alone, matches what an independent LandXML reader gives at every element
+// start, every 20 m and the end, within 1 mm. The files and the reader's positions live in the shared
+// test data, not in this repository.
 
 #include "GsiRoad.h"
 #include "TestFiles.h"
 #include "geometry/AlignmentGeometry.h"
+#include "geometry/ContinuousChain.h"
 #include "formats/landxml/LandXmlReader.h"
 #include "formats/gsi/InstrumentGsi.h"
 
@@ -70,16 +71,23 @@ AxisPose poseAt(const Alignment& alignment, double distance) {
     return {};
 }
 
+// The design as read, and the continuous chain the standard document writes of it.
 TEST(RealLandXml, PositionsAlongEveryAlignmentMatchAnIndependentReader) {
     if (!fs::exists(kRealFiles / "truth"))
         VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
     const int files = forEveryRealAlignment([](const Alignment& alignment, const json& truth, double scale) {
         EXPECT_NEAR(alignment.start.station.value, truth["sta_start"].get<double>() * scale, kTolerance);
-        for (const json& place : places(truth, true)) {
-            const double distance = place["distance"].get<double>() * scale;
-            const AxisPose pose = poseAt(alignment, distance);
-            EXPECT_NEAR(pose.point.x, place["n"].get<double>() * scale, kTolerance) << "at " << distance << " m";
-            EXPECT_NEAR(pose.point.y, place["e"].get<double>() * scale, kTolerance) << "at " << distance << " m";
+        Alignment chain = alignment;
+        chain.elements = continuousChain(alignment).elements;
+        const Alignment& chained = chain;
+        for (const auto& [name, road] : {std::pair{"design", &alignment}, std::pair{"continuous chain", &chained}}) {
+            SCOPED_TRACE(name);
+            for (const json& place : places(truth, true)) {
+                const double distance = place["distance"].get<double>() * scale;
+                const AxisPose pose = poseAt(*road, distance);
+                EXPECT_NEAR(pose.point.x, place["n"].get<double>() * scale, kTolerance) << "at " << distance << " m";
+                EXPECT_NEAR(pose.point.y, place["e"].get<double>() * scale, kTolerance) << "at " << distance << " m";
+            }
         }
     });
     EXPECT_GT(files, 0);

@@ -184,7 +184,7 @@ struct ChainData {
     std::vector<HorizontalElement> elements;
     std::vector<AxisPoint> joints;
     std::vector<bool> held;
-    std::vector<bool> told; // the element before does not reach the point by its own values, as the check says
+    std::vector<bool> told;         // the element before does not reach the point by its own values, as the check says
     std::vector<double> turnSpread; // of the angle at each element's start, radians
     ChainValues design;
 };
@@ -222,9 +222,9 @@ std::optional<ChainValues> improved(const ChainData& data, const ChainValues& va
     const std::vector<HorizontalElement> chain = chained(data.elements, values);
     const std::size_t n = chain.size();
     struct Step {
-        Matrix<4, 4> carry;  // F: the correction at the element's start to the one at its end
-        Matrix<4, 2> change; // G: what its length and the next joint's angle do there
-        Matrix<2, 4> gain;   // K = M^-1 G^T A F, with M = W + G^T A G
+        Matrix<4, 4> carry;   // F: the correction at the element's start to the one at its end
+        Matrix<4, 2> change;  // G: what its length and the next joint's angle do there
+        Matrix<2, 4> gain;    // K = M^-1 G^T A F, with M = W + G^T A G
         ElementChange offset; // k = M^-1 (G^T b - W m), m: how far the values have moved already
     };
     std::vector<Step> steps(n);
@@ -301,8 +301,8 @@ std::optional<ChainValues> improved(const ChainData& data, const ChainValues& va
             next.turn[j + 1] += change(1, 0) / kRadiansPerDegree;
         correction = step.carry * correction + step.change * change;
     }
-    bool finite = std::isfinite(next.start.point.y) && std::isfinite(next.start.point.x) &&
-                  std::isfinite(next.start.direction);
+    bool finite =
+        std::isfinite(next.start.point.y) && std::isfinite(next.start.point.x) && std::isfinite(next.start.direction);
     for (std::size_t j = 0; j < n; ++j)
         finite = finite && std::isfinite(next.length[j]) && std::isfinite(next.turn[j]);
     if (!finite)

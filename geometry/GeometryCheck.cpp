@@ -72,8 +72,8 @@ public:
                         turnBetween(elements[i - 1].endDirection, e.startDirection) * kMilligonPerDegree,
                         kDirectionTolerance, "mgon");
             if (kink != chain.kinks.end() && kink->index == i) {
-                add(FindingSeverity::Warning, station, "kırık noktada korunan açı", kink->angle * kMilligonPerDegree,
-                    kink->allowance * kMilligonPerDegree, "mgon");
+                add(FindingSeverity::Warning, station, "kırık noktada korunan açı",
+                    kink->angle * kMilligonPerDegree, kink->allowance * kMilligonPerDegree, "mgon");
                 ++kink;
             }
             if (e.kind == ElementKind::Spiral)
@@ -85,7 +85,8 @@ public:
             m_index = chain.driftElement;
             m_label = elementKindName(e.kind) + " " + std::to_string(m_index + 1);
             add(FindingSeverity::Warning, chain.driftAtEnd ? e.end.station.value : e.start.station.value,
-                "sürekli eksenin rapor noktasından en büyük sapması", chain.largestDrift * 1000, kDriftTolerance, "mm");
+                "sürekli eksenin rapor noktasından en büyük sapması", chain.largestDrift * 1000, kDriftTolerance,
+                "mm");
         }
     }
 

@@ -34,7 +34,8 @@ inline std::string reportedWorkFile(const Alignment& road) {
     std::string text = std::string(kHorizontalHeader) + "\r\n" + kSectionOpen + "\r\n";
     for (std::size_t i = 0; i < road.elements.size(); ++i) {
         const HorizontalElement& e = road.elements[i];
-        const std::string station = stationText(e.start.station.value), y = mm(e.start.y.value), x = mm(e.start.x.value);
+        const std::string station = stationText(e.start.station.value);
+        const std::string y = mm(e.start.y.value), x = mm(e.start.x.value);
         if (e.kind == ElementKind::Spiral) {
             const double radius = e.isEntrySpiral() ? e.radiusEnd : e.radiusStart;
             text += spiralLine(code(i), station, y, x, mm(e.length), mm(std::sqrt(e.length * radius)));
@@ -45,8 +46,8 @@ inline std::string reportedWorkFile(const Alignment& road) {
         text += "\r\n";
     }
     text += elementLine("PE", stationText(road.end.station.value), mm(road.end.y.value), mm(road.end.x.value),
-                        kZeroParameter) + "\r\n";
-    return text + kSectionClose + "\r\n";
+                        kZeroParameter);
+    return text + "\r\n" + kSectionClose + "\r\n";
 }
 
 // The road `road`'s reports describe, as the converter reads them.

@@ -129,9 +129,9 @@ TEST(ContinuousChain, TellsAndTakesUpAReportsMistakes) {
 // between two long lines is one, while a report's rounding (above) makes none.
 TEST(ContinuousChain, AnExactDesignsSmallAngleIsAnAnglePoint) {
     constexpr double kInfinite = std::numeric_limits<double>::infinity();
-    const Alignment road = test::chainedRoad({{ElementKind::Line, 800, kInfinite, kInfinite, true},
-                                              {ElementKind::Line, 900, kInfinite, kInfinite, true}},
-                                             {{1, -0.005}});
+    const Alignment road = test::chainedRoad(
+        {{ElementKind::Line, 800, kInfinite, kInfinite, true}, {ElementKind::Line, 900, kInfinite, kInfinite, true}},
+        {{1, -0.005}});
     const ContinuousChain chain = continuousChain(road);
     ASSERT_EQ(chain.kinks.size(), 1u);
     EXPECT_NEAR(chain.kinks[0].angle, -0.005, 1e-9);

@@ -170,8 +170,12 @@ Course writtenCourse(const WrittenElement& w) {
 
 Course designCourse(const HorizontalElement& e) {
     const bool curve = e.kind == ElementKind::Curve;
-    return {e.start.station.value, e.length, {e.start.x.value, e.start.y.value}, e.startDirection,
-            curvature(curve ? e.radius : e.radiusStart, e.clockwise), curvature(curve ? e.radius : e.radiusEnd, e.clockwise)};
+    return {e.start.station.value,
+            e.length,
+            {e.start.x.value, e.start.y.value},
+            e.startDirection,
+            curvature(curve ? e.radius : e.radiusStart, e.clockwise),
+            curvature(curve ? e.radius : e.radiusEnd, e.clockwise)};
 }
 
 // The point at `station`, on the course that holds it: the direction integrated with Simpson's rule in
@@ -183,7 +187,8 @@ Point pointAt(const std::vector<Course>& courses, double station) {
     const Course& c = courses[i];
     const double distance = station - c.station;
     const auto heading = [&](double t) {
-        return radians(c.direction) + c.curvatureStart * t + (c.curvatureEnd - c.curvatureStart) * t * t / (2 * c.length);
+        const double change = (c.curvatureEnd - c.curvatureStart) / c.length;
+        return radians(c.direction) + c.curvatureStart * t + change * t * t / 2;
     };
     const int steps = 2 * std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / 0.5)));
     const double h = distance / steps;
@@ -205,7 +210,7 @@ TEST(StandardGeometry, ReportedRoadIsOneChainWithinAMillimetreOfTheRoad) {
     writeStandardDocument(content, {"2026-12-14", "10:00:00"}, sink);
     const auto written = writtenElements(sink.text());
     ASSERT_EQ(written.size(), road.elements.size());
-    EXPECT_EQ(sink.text().find("<StaEquation"), std::string::npos) << "stations within a millimetre of the report's";
+    EXPECT_EQ(sink.text().find("<StaEquation"), std::string::npos) << "stations within a millimetre of the reports'";
     for (std::size_t i = 1; i < written.size(); ++i) {
         SCOPED_TRACE("element " + std::to_string(i + 1) + " " + written[i].kind);
         const WrittenElement& before = written[i - 1];

@@ -112,8 +112,8 @@ std::vector<std::string> elementRecords(const std::vector<HorizontalElement>& el
     const HorizontalElement& e = elements[i];
     const std::string what = elementName(e);
     const double station = writtenStation(e.start.station.value);
-    const GridPoint point = atAnglePoint ? e.start.point()
-                                         : pointAtWrittenStation(e.start.point(), e.start.station.value, e.startDirection);
+    const GridPoint point =
+        atAnglePoint ? e.start.point() : pointAtWrittenStation(e.start.point(), e.start.station.value, e.startDirection);
     const double y = point.y, x = point.x;
     for (double value : {station, y, x})
         needWordRoom(value, what);

@@ -61,7 +61,8 @@ void needElementNumbers(const HorizontalElement& e) {
     if (e.kind == ElementKind::Curve)
         needNumbers(e, {e.radius});
     if (e.kind == ElementKind::Spiral)
-        needNumbers(e, {e.radiusStart == kInfiniteRadius ? 0 : e.radiusStart, e.radiusEnd == kInfiniteRadius ? 0 : e.radiusEnd});
+        needNumbers(e, {e.radiusStart == kInfiniteRadius ? 0 : e.radiusStart,
+                        e.radiusEnd == kInfiniteRadius ? 0 : e.radiusEnd});
 }
 
 // An element of the continuous chain, with the values that follow from its start, direction, length

@@ -85,6 +85,12 @@ AxisPose poseAlong(const HorizontalElement& element, double distance) {
 
 AxisPose endPose(const HorizontalElement& element) { return poseAlong(element, element.length); }
 
+double gapAfter(const Alignment& alignment, std::size_t index) {
+    const auto& elements = alignment.elements;
+    const GridPoint next = index + 1 < elements.size() ? elements[index + 1].start.point() : alignment.end.point();
+    return distanceBetween(endPose(elements[index]).point, next);
+}
+
 std::vector<Alignment> splitAtBreaks(const Alignment& alignment) {
     std::vector<Alignment> runs;
     const auto& elements = alignment.elements;

@@ -24,6 +24,10 @@ AxisPose endPose(const HorizontalElement& element);
 // Curvature (1/m) at `distance` along the element; positive when it turns clockwise.
 double curvatureAt(const HorizontalElement& element, double distance);
 
+// How far element `index`, computed from its own start (endPose), ends from where the alignment goes
+// on: the next element's start, or the alignment's end after the last element.
+double gapAfter(const Alignment& alignment, std::size_t index);
+
 // The farthest an element may start from where the one before it ended (metres) and still join it.
 constexpr double kLargestJoin = 0.001;
 

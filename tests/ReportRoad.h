@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChainedRoad.h"
-#include "WorkFileDocument.h"
+#include "WorkFileRoad.h"
 #include "model/Alignment.h"
 #include "formats/netcad/WorkFile.h"
 #include "text/Numbers.h"
@@ -51,7 +51,7 @@ inline std::string reportedWorkFile(const Alignment& road) {
 }
 
 // The road `road`'s reports describe, as the converter reads them.
-inline Alignment reportedRoad(const Alignment& road) { return readWorkFile(reportedWorkFile(road)).alignment; }
+inline Alignment reportedRoad(const Alignment& road) { return *alignmentOfWorkFile(reportedWorkFile(road)); }
 
 // A road of 2.4 km chained exactly: spirals, arcs turning both ways, an arc of radius 300 running into
 // one of 500 (a compound curve) and an angle point of 7.3 degrees, where element 7 starts.

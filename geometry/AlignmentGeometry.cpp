@@ -102,6 +102,12 @@ GridPoint offsetPoint(const AxisPose& pose, double offset) {
     return {pose.point.y + offset * std::sin(right), pose.point.x + offset * std::cos(right)};
 }
 
+double gapAfter(const Alignment& alignment, std::size_t index) {
+    const auto& elements = alignment.elements;
+    const GridPoint next = index + 1 < elements.size() ? elements[index + 1].start.point() : alignment.end.point();
+    return distanceBetween(endPose(elements[index]).point, next);
+}
+
 std::vector<Alignment> splitAtBreaks(const Alignment& alignment) {
     std::vector<Alignment> runs;
     const auto& elements = alignment.elements;

@@ -36,6 +36,10 @@ AxisPose poseAtStation(const Alignment& alignment, double station);
 // the direction of travel).
 GridPoint offsetPoint(const AxisPose& pose, double offset);
 
+// How far element `index`, computed from its own start (endPose), ends from where the alignment goes
+// on: the next element's start, or the alignment's end after the last element.
+double gapAfter(const Alignment& alignment, std::size_t index);
+
 // The farthest an element may start from where the one before it ended (metres) and still join it.
 constexpr double kLargestJoin = 0.001;
 

@@ -1,6 +1,7 @@
 #include "geometry/GeometryCheck.h"
 
 #include "geometry/AlignmentGeometry.h"
+#include "geometry/ContinuousChain.h"
 #include "geometry/Geometry.h"
 #include "text/Numbers.h"
 #include "text/TextFields.h"
@@ -13,16 +14,6 @@ namespace {
 
 constexpr double kRadiansPerDegree = kPi / 180;
 constexpr double kMilligonPerDegree = 400000.0 / 360.0;
-
-// A difference of directions in degrees, brought into (-180, 180].
-double turnBetween(double from, double to) {
-    double turn = std::fmod(to - from, 360.0);
-    if (turn <= -180)
-        turn += 360;
-    else if (turn > 180)
-        turn -= 360;
-    return turn;
-}
 
 // The radius at one end of an element; kInfiniteRadius on a line.
 double radiusAtStart(const HorizontalElement& e) {
@@ -59,6 +50,8 @@ public:
 
     void checkElements(const Alignment& alignment) {
         const auto& elements = alignment.elements;
+        const ContinuousChain chain = continuousChain(alignment);
+        auto kink = chain.kinks.begin();
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const HorizontalElement& e = elements[i];
             m_part = FindingPart::Element;
@@ -71,16 +64,28 @@ public:
             }
             exceeds(FindingSeverity::Warning, station, "uzunluk ile istasyon farkı", ownLength(e) - e.length,
                     kLengthTolerance, "m");
-            const GridPoint next = i + 1 < elements.size() ? elements[i + 1].start.point() : alignment.end.point();
             exceeds(FindingSeverity::Error, e.end.station.value, "hesaplanan bitiş ile sonraki başlangıç",
-                    distanceBetween(endPose(e).point, next), kLengthTolerance, "m");
+                    gapAfter(alignment, i), kLengthTolerance, "m");
             if (i > 0)
                 exceeds(FindingSeverity::Warning, station, "birleşimde kırılma açısı",
                         turnBetween(elements[i - 1].endDirection, e.startDirection) * kMilligonPerDegree,
                         kDirectionTolerance, "mgon");
+            if (kink != chain.kinks.end() && kink->index == i) {
+                add(FindingSeverity::Warning, station, "kırık noktada korunan açı",
+                    kink->angle * kMilligonPerDegree, kink->allowance * kMilligonPerDegree, "mgon");
+                ++kink;
+            }
             if (e.kind == ElementKind::Spiral)
                 checkSpiral(e, i > 0 ? &elements[i - 1] : nullptr,
                             i + 1 < elements.size() ? &elements[i + 1] : nullptr);
+        }
+        if (chain.largestDrift * 1000 > kDriftTolerance) {
+            const HorizontalElement& e = elements[chain.driftElement];
+            m_index = chain.driftElement;
+            m_label = elementKindName(e.kind) + " " + std::to_string(m_index + 1);
+            add(FindingSeverity::Warning, chain.driftAtEnd ? e.end.station.value : e.start.station.value,
+                "sürekli eksenin rapor noktasından en büyük sapması", chain.largestDrift * 1000, kDriftTolerance,
+                "mm");
         }
     }
 
@@ -189,6 +194,8 @@ private:
 int decimalsOf(const std::string& unit) {
     if (unit == "mgon")
         return 1;
+    if (unit == "mm")
+        return 2;
     return unit == "%" ? 4 : 3;
 }
 

@@ -27,7 +27,7 @@ struct GeometryFinding {
     std::string what;
     double value = 0;
     double tolerance = 0;
-    std::string unit; // "m", "mgon", "%"
+    std::string unit; // "m", "mm", "mgon", "%"
 };
 
 // The tolerances, each in the unit its findings give: coordinates and lengths are reported to the
@@ -35,9 +35,13 @@ struct GeometryFinding {
 inline constexpr double kLengthTolerance = 0.002;    // m: two values each rounded to the millimetre
 inline constexpr double kDirectionTolerance = 1.0;   // mgon
 inline constexpr double kGradeTolerance = 0.001;     // %
+inline constexpr double kDriftTolerance = 1.0;       // mm: the continuous chain (ContinuousChain.h) stays
+                                                     // within a millimetre of the design's points
 
-// Checks the alignment's elements and profile against each other. Never throws for what it finds;
-// a model without elements or profile gives no findings.
+// Checks the alignment's elements and profile against each other, and tells the angle points its
+// continuous chain keeps and how far that chain strays from the design's points where it strays more
+// than kDriftTolerance. Never throws for what it finds; a model without elements or profile gives no
+// findings.
 std::vector<GeometryFinding> checkGeometry(const Alignment& alignment);
 
 // "0+220.000 Yay 3: konum farkı 0.012 m, tolerans 0.002 m" (UTF-8, no line end).

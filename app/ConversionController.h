@@ -56,7 +56,8 @@ public:
     const OutputOptions& options() const { return m_options; }
     const std::string& document() const { return m_document; } // Windows-1254
     const ViewPositionMap& positions() const { return m_positions; }
-    std::shared_ptr<const RoadPicture> picture() const { return m_picture; }
+    // The pictures of the road's alignments.
+    std::shared_ptr<const std::vector<RoadPicture>> pictures() const { return m_pictures; }
     std::vector<std::string> warnings() const { return m_warnings; }
     // What the last save or output wrote, and the warnings of the last run.
     const OutputSet& saved() const { return m_saved; }
@@ -82,7 +83,7 @@ private:
     std::unique_ptr<const Road> m_road;
     std::string m_document;
     ViewPositionMap m_positions;
-    std::shared_ptr<const RoadPicture> m_picture;
+    std::shared_ptr<const std::vector<RoadPicture>> m_pictures;
     std::vector<std::string> m_warnings;
     OutputSet m_saved;
 };

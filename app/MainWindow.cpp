@@ -284,7 +284,7 @@ void MainWindow::convert(const Request& given) {
     options.document = proposedDocument(request);
     setState(State::Converting);
     m_view->clearDocument();
-    m_roadViews->setPicture(nullptr);
+    m_roadViews->setPictures(nullptr);
     m_search->setDocument(nullptr, nullptr);
     m_pages->setCurrentWidget(m_converted);
     m_view->setFocus();
@@ -304,7 +304,7 @@ void MainWindow::conversionEnded(std::exception_ptr error) {
         backToIdle();
         return;
     }
-    m_roadViews->setPicture(m_conversion->picture());
+    m_roadViews->setPictures(m_conversion->pictures());
     m_search->setDocument(&m_conversion->document(), &m_conversion->positions());
     // The save dialog proposes the report's name with ".xml"; folder names are never changed.
     const std::filesystem::path proposed = m_conversion->options().document;
@@ -321,7 +321,7 @@ void MainWindow::backToIdle() {
     m_conversion->clear();
     m_search->setDocument(nullptr, nullptr);
     m_view->clearDocument();
-    m_roadViews->setPicture(nullptr);
+    m_roadViews->setPictures(nullptr);
     m_pages->setCurrentWidget(m_background);
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setState(State::Idle);
@@ -408,15 +408,15 @@ void MainWindow::fieldOutputEnded(std::exception_ptr error) {
     showWarnings(m_messages, this, m_conversion->runWarnings());
 }
 
-void MainWindow::showPart(FindingPart part, std::size_t index) {
+void MainWindow::showPart(std::size_t alignmentIndex, FindingPart part, std::size_t index) {
     const Road* road = m_conversion->road();
-    if (!road || road->alignments.empty())
+    if (!road || alignmentIndex >= road->alignments.size())
         return;
     const std::string& document = m_conversion->document();
-    const Alignment& alignment = road->alignments.front();
+    const Alignment& alignment = road->alignments[alignmentIndex];
     const std::optional<DocumentRange> range =
-        part == FindingPart::Element ? elementRange(document, index)
-        : alignment.profile          ? profilePointRange(document, *alignment.profile, index)
+        part == FindingPart::Element ? elementRange(document, alignmentIndex, index)
+        : alignment.profile          ? profilePointRange(document, alignmentIndex, *alignment.profile, index)
                                      : std::nullopt;
     if (!range)
         return;

@@ -90,7 +90,7 @@ private:
     void writeFieldOutput(FieldOutput output);
     void fieldOutputEnded(std::exception_ptr error);
     // Selects the document's text of a part picked in the plan, the profile or the findings.
-    void showPart(FindingPart part, std::size_t index);
+    void showPart(std::size_t alignment, FindingPart part, std::size_t index);
     void about();
 
     const Registry& m_registry;

@@ -28,7 +28,7 @@ public:
     }
     void write(const Road& road, const OutputOptions& options, OutputFiles& out, Feedback&) const override {
         for (const auto& file : files(road, options)) {
-            const RoadPicture picture = roadPicture(road);
+            const RoadPicture picture = roadPictures(road, options.document).front();
             out.write(file, pictureBytes(file, QSize(1200, 900), [&](QPainter& painter, const QRectF& area) {
                           paintRoad(painter, picture, area);
                       }));

@@ -206,38 +206,6 @@ private:
     double m_y = 0;
 };
 
-// The length of a scale bar about a fifth of `width` picture units: 1, 2 or 5 times a power of ten metres.
-double scaleBarLength(double unitsPerMetre, double width) {
-    const double wanted = width / 5 / unitsPerMetre;
-    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
-    for (double step : {5.0, 2.0, 1.0})
-        if (step * power <= wanted)
-            return step * power;
-    return power;
-}
-
-// The scale bar in the lower left corner and the north arrow in the upper right one.
-void paintScaleAndNorth(QPainter& painter, const PictureTransform& transform, const QRectF& area) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double metres = scaleBarLength(transform.scale(), area.width());
-    const double length = metres * transform.scale();
-    const QPointF origin = area.bottomLeft() + QPointF(20, -20);
-    painter.setPen(QPen(Qt::black, 1.5));
-    painter.setBrush(Qt::black);
-    painter.drawRect(QRectF(origin + QPointF(0, -5), QSizeF(length / 2, 5)));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(origin + QPointF(length / 2, -5), QSizeF(length / 2, 5)));
-    painter.drawText(origin + QPointF(-3, -9), QStringLiteral("0"));
-    painter.drawText(origin + QPointF(length - 6, -9), text(formatGeneral(metres)) + QStringLiteral(" m"));
-    const QPointF tip = area.topRight() + QPointF(-30, 18);
-    QPolygonF arrow;
-    arrow << tip << tip + QPointF(9, 30) << tip + QPointF(0, 22) << tip + QPointF(-9, 30);
-    painter.setBrush(Qt::black);
-    painter.drawPolygon(arrow);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawText(QRectF(tip + QPointF(-15, 32), QSizeF(30, 16)), Qt::AlignCenter, QStringLiteral("K"));
-}
-
 QString radiusOrParameter(const HorizontalElement& e) {
     switch (e.kind) {
     case ElementKind::Line:
@@ -293,20 +261,15 @@ std::vector<std::vector<QString>> stakeoutRows(const std::vector<StakeoutPoint>&
 }
 
 // One alignment's part of the report.
-void layAlignment(ReportPages& pages, const Road& road, std::size_t index, const ReportHeading& heading) {
-    const Alignment& alignment = road.alignments[index];
+void layAlignment(ReportPages& pages, const Road& road, const RoadPicture& picture, std::size_t index,
+                  const ReportHeading& heading) {
+    const Alignment& alignment = picture.alignment;
     if (road.alignments.size() > 1 || road.source == RoadSource::LandXmlDesign)
         pages.heading(QStringLiteral("Eksen: ") + text(cp1254ToUtf8(alignment.name)));
-    RoadPicture picture;
-    picture.alignment = alignment;
-    picture.findings = checkGeometry(alignment);
 
     pages.heading(QStringLiteral("Plan"));
     pages.picture(115, [&](QPainter& painter, const QRectF& area) {
-        const PictureTransform transform = PictureTransform::fitting(planExtent(picture), area);
-        paintPlan(painter, picture, transform, area);
-        if (!alignment.elements.empty())
-            paintScaleAndNorth(painter, transform, area);
+        paintPlan(painter, picture, PictureTransform::fitting(planExtent(picture), area), area);
     });
     if (alignment.profile && intersectionPoints(*alignment.profile).size() >= 2) {
         pages.heading(QStringLiteral("Boy kesit"));
@@ -349,8 +312,9 @@ void layReport(ReportPages& pages, const Road& road, const ReportHeading& headin
     pages.title(QStringLiteral("Güzergah raporu"));
     if (road.alignments.empty())
         pages.paragraph(QStringLiteral("Yatay eleman yok."));
+    const std::vector<RoadPicture> pictures = roadPictures(road, {});
     for (std::size_t i = 0; i < road.alignments.size(); ++i)
-        layAlignment(pages, road, i, heading);
+        layAlignment(pages, road, pictures[i], i, heading);
 }
 
 } // namespace

@@ -352,6 +352,41 @@ TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrume
         EXPECT_TRUE(fs::exists(folder / name)) << name;
 }
 
+// A design with two alignments: the chooser beside the tabs shows either, and a pick in the second
+// one's plan selects its XML, not the first one's.
+TEST_F(MainWindowTest, TheAlignmentChooserShowsEachAlignmentAndItsXml) {
+    m_window.openFiles({writeDesign("two.xml",
+                                      "<?xml version=\"1.0\"?><LandXML><Units><Metric linearUnit=\"meter\"/></Units>"
+                                      "<Alignments><Alignment name=\"A\" staStart=\"0\" length=\"100\"><CoordGeom>"
+                                      "<Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom></Alignment>"
+                                      "<Alignment name=\"B\" staStart=\"0\" length=\"80\"><CoordGeom>"
+                                      "<Line><Start>0 0</Start><End>50 0</End></Line>"
+                                      "<Line><Start>50 0</Start><End>80 0</End></Line></CoordGeom></Alignment>"
+                                      "</Alignments></LandXML>")});
+    m_window.waitUntilIdle();
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    RoadViews* views = m_window.roadViews();
+    QComboBox* chooser = views->alignments();
+    ASSERT_TRUE(chooser->isVisibleTo(views));
+    ASSERT_EQ(chooser->count(), 2);
+    EXPECT_EQ(chooser->itemText(1), "B");
+    EXPECT_EQ(views->picture()->alignment.name, "A");
+
+    QTest::keyClick(chooser, Qt::Key_Down);
+    EXPECT_EQ(views->alignment(), 1u);
+    EXPECT_EQ(views->plan()->title(), QString::fromUtf8("two.velkor — Eksen B"));
+    const Alignment& b = views->picture()->alignment;
+    ASSERT_EQ(b.name, "B");
+    views->setCurrentWidget(views->plan());
+    views->plan()->fit();
+    const GridPoint onSecond = poseAlong(b.elements[1], 15).point;
+    QTest::mouseClick(views->plan(), Qt::LeftButton, {},
+                      views->plan()->transform().toPicture(onSecond.y, onSecond.x).toPoint());
+    const std::string selected = view()->selectedText().toStdString();
+    EXPECT_THAT(selected, ::testing::StartsWith("<Line "));
+    EXPECT_THAT(selected, HasSubstr("<End>80.000000 0.000000</End>"));
+}
+
 // Everything a design's reading warns of comes in one box, with no progress window left beside it.
 TEST_F(MainWindowTest, ALandXmlDesignsWarningsComeInOneBox) {
     m_window.openFiles({writeDesign(

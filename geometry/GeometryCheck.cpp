@@ -101,17 +101,35 @@ public:
             const ProfilePoint& p = points[pvis[n]];
             m_index = pvis[n];
             m_label = "PVI " + std::to_string(n);
-            if (n > 0 && !(p.station.value > points[pvis[n - 1]].station.value)) {
-                add(FindingSeverity::Error, p.station.value, "istasyon artmıyor",
-                    p.station.value - points[pvis[n - 1]].station.value, 0, "m");
-                return; // grades are meaningless beyond this point
+            if (n > 0) {
+                const ProfilePoint& before = points[pvis[n - 1]];
+                if (p.station.value == before.station.value) {
+                    // A vertical step: two heights at one station, as no road has.
+                    add(FindingSeverity::Warning, p.station.value, "düşey basamak",
+                        p.elevation.value - before.elevation.value, 0, "m");
+                    continue;
+                }
+                if (!(p.station.value > before.station.value)) {
+                    add(FindingSeverity::Error, p.station.value, "istasyon artmıyor",
+                        p.station.value - before.station.value, 0, "m");
+                    return; // grades are meaningless beyond this point
+                }
+                const double climb = grade(before, p);
+                if (!(std::fabs(climb) <= kSteepestGrade)) {
+                    m_index = pvis[n - 1];
+                    m_label = "PVI " + std::to_string(n - 1);
+                    add(FindingSeverity::Warning, before.station.value, "yol için fazla dik eğim", climb,
+                        kSteepestGrade, "%");
+                    m_index = pvis[n];
+                    m_label = "PVI " + std::to_string(n);
+                }
             }
             if (n == 0 || n + 1 == pvis.size() || !p.hasCurve())
                 continue;
             const ProfilePoint& before = points[pvis[n - 1]];
             const ProfilePoint& after = points[pvis[n + 1]];
-            if (!(after.station.value > p.station.value))
-                continue; // found at the next point
+            if (!(after.station.value > p.station.value) || !(p.station.value > before.station.value))
+                continue; // a step beside the curve: told as a step
             const double gradeIn = grade(before, p);
             const double gradeOut = grade(p, after);
             checkVerticalCurve(points, pvis[n], gradeIn, gradeOut, previousCurveEnd);

@@ -37,6 +37,8 @@ inline constexpr double kDirectionTolerance = 1.0;   // mgon
 inline constexpr double kGradeTolerance = 0.001;     // %
 inline constexpr double kDriftTolerance = 1.0;       // mm: the continuous chain (ContinuousChain.h) stays
                                                      // within a millimetre of the design's points
+inline constexpr double kSteepestGrade = 30.0;       // %: no road climbs steeper; a "design" profile that
+                                                     // does is a ground line or a mistake
 
 // Checks the alignment's elements and profile against each other, and tells the angle points its
 // continuous chain keeps and how far that chain strays from the design's points where it strays more

@@ -94,6 +94,11 @@ const PlantedFault kFaults[] = {
      FindingPart::ProfilePoint, 7, 1060, "düşey kurp profil sonunu aşıyor", 1110 - 1060, 1e-9},
     {"PVI station going back", [](Alignment& a) { a.profile->points[5].station.value = 250; },
      FindingPart::ProfilePoint, 5, 250, "istasyon artmıyor", 250 - 300, 1e-9},
+    // 0+300 at 820.000 to 0+560 at 915.320: 95.32 m over 260 m.
+    {"a ground line's climb: PVI 0+560 100 m higher", [](Alignment& a) { a.profile->points[5].elevation.value += 100; },
+     FindingPart::ProfilePoint, 2, 300, "yol için fazla dik eğim", 95.32 / 260 * 100, 1e-9},
+    {"a vertical step: the end at 0+560, 6 m above the PVI there", [](Alignment& a) { a.profile->points[7].station.value = 560; },
+     FindingPart::ProfilePoint, 7, 560, "düşey basamak", 821.32 - 815.32, 1e-9},
 };
 
 TEST(GeometryCheck, FindsEachPlantedFaultAtItsStationWithItsSize) {

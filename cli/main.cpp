@@ -3,6 +3,7 @@
 // the desktop program. The options come from the formats' drivers.
 
 #include "geometry/GeometryCheck.h"
+#include "text/Encoding.h"
 #include "pipeline/Pipeline.h"
 #include "platform/Error.h"
 #include "platform/FileLock.h"
@@ -181,9 +182,11 @@ int convert(const Arguments& arguments) {
     for (const fs::path& path : written.written)
         std::cout << path.string() << '\n';
     if (arguments.check)
-        for (const Alignment& alignment : road.alignments)
+        for (const Alignment& alignment : road.alignments) {
+            const std::string name = road.alignments.size() > 1 ? cp1254ToUtf8(alignment.name) : "";
             for (const GeometryFinding& finding : checkGeometry(alignment))
-                std::cout << findingLine(finding) << '\n';
+                std::cout << findingLine(finding, name) << '\n';
+        }
     return EXIT_SUCCESS;
 }
 

@@ -228,7 +228,9 @@ std::vector<GeometryFinding> checkGeometry(const Alignment& alignment) {
     return findings;
 }
 
-std::string findingLine(const GeometryFinding& finding) { return "kontrol: " + findingText(finding); }
+std::string findingLine(const GeometryFinding& finding, const std::string& alignment) {
+    return "kontrol: " + (alignment.empty() ? "" : "Eksen " + alignment + ": ") + findingText(finding);
+}
 
 std::string findingText(const GeometryFinding& finding) {
     const int decimals = decimalsOf(finding.unit);

@@ -48,8 +48,9 @@ std::vector<GeometryFinding> checkGeometry(const Alignment& alignment);
 
 // "0+220.000 Yay 3: konum farkı 0.012 m, tolerans 0.002 m" (UTF-8, no line end).
 std::string findingText(const GeometryFinding& finding);
-// The same as the command line prints it: "kontrol: " and the text.
-std::string findingLine(const GeometryFinding& finding);
+// The same as the command line prints it: "kontrol: " and the text; for one of several alignments
+// the alignment named first ("kontrol: Eksen A: 0+220.000 Yay 3: ...", the name UTF-8).
+std::string findingLine(const GeometryFinding& finding, const std::string& alignment = {});
 
 // Turkish name of an element kind: "Doğru", "Yay", "Klotoid".
 std::string elementKindName(ElementKind kind);

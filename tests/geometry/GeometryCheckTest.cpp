@@ -168,6 +168,9 @@ TEST(GeometryCheck, FindingLineGivesStationPartWhatValueAndTolerance) {
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findingLine(findings[0]),
               "kontrol: 1+060.000 Doğru 7: hesaplanan bitiş ile sonraki başlangıç, 0.100 m, tolerans 0.002 m (hata)");
+    EXPECT_EQ(findingLine(findings[0], "Kol B"),
+              "kontrol: Eksen Kol B: 1+060.000 Doğru 7: hesaplanan bitiş ile sonraki başlangıç, 0.100 m, tolerans "
+              "0.002 m (hata)");
 }
 
 } // namespace

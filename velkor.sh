@@ -18,7 +18,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libqscintilla2-qt6-dev libgl-dev
           libxml2-utils libxml2-dev nlohmann-json3-dev desktop-file-utils libcli11-dev qt6-translations-l10n
-          qt6-svg-dev libbenchmark-dev locales xvfb openbox xdotool imagemagick)
+          qt6-svg-dev libbenchmark-dev locales xvfb openbox xdotool imagemagick fonts-dejavu-core poppler-utils)
 # cpack asks dpkg-shlibdeps (dpkg-dev) for the .deb's dependencies, after picking the programs out with file.
 if [ "$command" = package ]; then
     packages+=(dpkg-dev file)

@@ -3,6 +3,8 @@
 #include "app/Paths.h"
 #include "platform/Error.h"
 
+#include <QStringList>
+
 namespace velkor {
 
 void showNotice(MessageSink& sink, QWidget* parent, const QString& text) {
@@ -22,6 +24,15 @@ void showError(MessageSink& sink, QWidget* parent, const std::exception& error) 
             text += QStringLiteral(", bayt ") + QString::number(*placed->offset());
     }
     sink.showMessage(parent, MessageIcon::Error, QString::fromUtf8(kApplicationTitle), text);
+}
+
+void showWarnings(MessageSink& sink, QWidget* parent, const std::vector<std::string>& warnings) {
+    QStringList paragraphs;
+    for (const std::string& warning : warnings)
+        paragraphs << QString::fromUtf8(warning);
+    if (!paragraphs.isEmpty())
+        sink.showMessage(parent, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
+                         paragraphs.join(QStringLiteral("\n\n")));
 }
 
 } // namespace velkor

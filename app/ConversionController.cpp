@@ -45,7 +45,7 @@ struct ConversionOutcome {
     std::string document;
     ViewPositionMap positions;
     std::optional<DocumentView::Loader> loader;
-    std::shared_ptr<const RoadPicture> picture;
+    std::shared_ptr<const std::vector<RoadPicture>> pictures;
 };
 
 } // namespace
@@ -70,7 +70,7 @@ void ConversionController::clear() {
     m_road.reset();
     m_document.clear();
     m_positions = {};
-    m_picture.reset();
+    m_pictures.reset();
     m_warnings.clear();
 }
 
@@ -87,7 +87,7 @@ void ConversionController::convert(Request request, OutputOptions options, Done 
         [this, outcome](BackgroundWork& work) {
             auto road = std::make_unique<Road>(read(m_registry, m_request, *m_feedback));
             outcome->document = documentText(*road, m_options, *m_feedback);
-            outcome->picture = std::make_shared<const RoadPicture>(roadPicture(*road));
+            outcome->pictures = std::make_shared<const std::vector<RoadPicture>>(roadPictures(*road, m_options.document));
             outcome->road = std::move(road);
 
             // The view's document is made and filled here, away from the GUI thread: allocating a document
@@ -111,7 +111,7 @@ void ConversionController::convert(Request request, OutputOptions options, Done 
                 m_road = std::move(outcome->road);
                 m_document = std::move(outcome->document);
                 m_positions = std::move(outcome->positions);
-                m_picture = outcome->picture;
+                m_pictures = outcome->pictures;
                 m_warnings = m_feedback->warnings();
                 m_view.show(std::move(*outcome->loader));
             }
@@ -120,16 +120,29 @@ void ConversionController::convert(Request request, OutputOptions options, Done 
 }
 
 void ConversionController::save(OutputOptions options, Done done) {
+    startWriting([this, options] { m_saved = write(m_registry, *m_road, options, *m_feedback); }, std::move(done));
+}
+
+void ConversionController::writeOutput(std::string driverId, OutputOptions options, Done done) {
+    startWriting(
+        [this, driverId, options] {
+            m_saved = velkor::writeOutput(m_registry, driverId, *m_road, options, *m_feedback);
+        },
+        std::move(done));
+}
+
+std::vector<std::string> ConversionController::runWarnings() const { return m_feedback->warnings(); }
+
+void ConversionController::startWriting(std::function<void()> writing, Done done) {
     if (busy() || !m_road)
         return;
     m_feedback = std::make_unique<WindowFeedback>(m_work);
     showProgress(QStringLiteral("Kaydediliyor"), -1);
-    m_work.start(
-        [this, options](BackgroundWork&) { m_saved = write(m_registry, *m_road, options, *m_feedback); },
-        [this, done](std::exception_ptr error) {
-            hideProgress();
-            done(error);
-        });
+    m_work.start([writing](BackgroundWork&) { writing(); },
+                 [this, done](std::exception_ptr error) {
+                     hideProgress();
+                     done(error);
+                 });
 }
 
 void ConversionController::showProgress(const QString& text, int percent) {

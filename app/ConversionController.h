@@ -39,6 +39,8 @@ public:
     void convert(Request request, OutputOptions options, Done done);
     // Saves the result under the options (the document's path, the GSI form ...); `done` as above.
     void save(OutputOptions options, Done done);
+    // Writes the files of one output driver (the stakeout list, the report) for the result; `done` as above.
+    void writeOutput(std::string driverId, OutputOptions options, Done done);
 
     bool busy() const { return m_work.running(); }
     // Waits for the background work to end (tests, closing).
@@ -54,16 +56,20 @@ public:
     const OutputOptions& options() const { return m_options; }
     const std::string& document() const { return m_document; } // Windows-1254
     const ViewPositionMap& positions() const { return m_positions; }
-    std::shared_ptr<const RoadPicture> picture() const { return m_picture; }
+    // The pictures of the road's alignments.
+    std::shared_ptr<const std::vector<RoadPicture>> pictures() const { return m_pictures; }
     std::vector<std::string> warnings() const { return m_warnings; }
-    // What the last save wrote.
+    // What the last save or output wrote, and the warnings of the last run.
     const OutputSet& saved() const { return m_saved; }
+    std::vector<std::string> runWarnings() const;
 
 private:
     class WindowFeedback;
 
     void showProgress(const QString& text, int percent);
     void hideProgress();
+    // Runs `writing` in the background with a fresh feedback and the progress window.
+    void startWriting(std::function<void()> writing, Done done);
 
     const Registry& m_registry;
     QWidget* m_window;
@@ -77,7 +83,7 @@ private:
     std::unique_ptr<const Road> m_road;
     std::string m_document;
     ViewPositionMap m_positions;
-    std::shared_ptr<const RoadPicture> m_picture;
+    std::shared_ptr<const std::vector<RoadPicture>> m_pictures;
     std::vector<std::string> m_warnings;
     OutputSet m_saved;
 };

@@ -111,6 +111,9 @@ void MainWindow::createMenus() {
     file->addSeparator();
     m_save = menuItem(file, save, "save", "Kaydet");
     file->addSeparator();
+    m_stakeoutList = menuItem(file, QIcon(), "stakeoutList", "&Aplikasyon listesi…");
+    m_report = menuItem(file, QIcon(), "report", "&Rapor…");
+    file->addSeparator();
     m_find = menuItem(file, find, "search", "Ara");
     file->addSeparator();
     m_about = menuItem(file, about, "about", "Hakkında");
@@ -153,6 +156,8 @@ void MainWindow::createMenus() {
     connect(m_popupOpen, &QAction::triggered, this, [this] { openFiles(); });
     bind(m_save, [this] { this->save(); });
     bind(m_popupSave, [this] { this->save(); });
+    bind(m_stakeoutList, [this] { writeFieldOutput(FieldOutput::StakeoutList); });
+    bind(m_report, [this] { writeFieldOutput(FieldOutput::Report); });
     bind(m_find, [this] { m_search->search(); });
     bind(m_popupSearch, [this] { m_search->search(); });
     bind(m_about, [this] { this->about(); });
@@ -206,6 +211,8 @@ void MainWindow::setState(State state) {
     m_popupOpen->setEnabled(idle);
     m_save->setEnabled(converted);
     m_popupSave->setEnabled(converted);
+    m_stakeoutList->setEnabled(converted);
+    m_report->setEnabled(converted);
     m_find->setEnabled(converted);
     m_popupSearch->setEnabled(idle || converted);
     m_findNext->setEnabled(converted);
@@ -277,7 +284,7 @@ void MainWindow::convert(const Request& given) {
     options.document = proposedDocument(request);
     setState(State::Converting);
     m_view->clearDocument();
-    m_roadViews->setPicture(nullptr);
+    m_roadViews->setPictures(nullptr);
     m_search->setDocument(nullptr, nullptr);
     m_pages->setCurrentWidget(m_converted);
     m_view->setFocus();
@@ -297,7 +304,7 @@ void MainWindow::conversionEnded(std::exception_ptr error) {
         backToIdle();
         return;
     }
-    m_roadViews->setPicture(m_conversion->picture());
+    m_roadViews->setPictures(m_conversion->pictures());
     m_search->setDocument(&m_conversion->document(), &m_conversion->positions());
     // The save dialog proposes the report's name with ".xml"; folder names are never changed.
     const std::filesystem::path proposed = m_conversion->options().document;
@@ -307,20 +314,14 @@ void MainWindow::conversionEnded(std::exception_ptr error) {
     m_saveRequest.defaultSuffix = QStringLiteral("xml");
     setWindowTitle(fromPath(proposed.filename()) + QStringLiteral(" - ") + QString::fromUtf8(kApplicationTitle));
     setState(State::Converted);
-    // All warnings in one box, one paragraph each.
-    QStringList warnings;
-    for (const std::string& warning : m_conversion->warnings())
-        warnings << QString::fromUtf8(warning);
-    if (!warnings.isEmpty())
-        m_messages.showMessage(this, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
-                               warnings.join(QStringLiteral("\n\n")));
+    showWarnings(m_messages, this, m_conversion->warnings());
 }
 
 void MainWindow::backToIdle() {
     m_conversion->clear();
     m_search->setDocument(nullptr, nullptr);
     m_view->clearDocument();
-    m_roadViews->setPicture(nullptr);
+    m_roadViews->setPictures(nullptr);
     m_pages->setCurrentWidget(m_background);
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setState(State::Idle);
@@ -387,15 +388,43 @@ void MainWindow::saveEnded(std::exception_ptr error) {
     close();
 }
 
-void MainWindow::showPart(FindingPart part, std::size_t index) {
+void MainWindow::writeFieldOutput(FieldOutput output) {
+    FieldOutputDialog dialog(output, m_files, m_conversion->options().document, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (QFileInfo::exists(dialog.file()) &&
+        !m_messages.ask(this, QString::fromUtf8(kApplicationTitle),
+                        dialog.file() + QString::fromUtf8(" zaten var. Yerine yazılsın mı?")))
+        return;
+    OutputOptions options = m_conversion->options();
+    for (const auto& [name, value] : dialog.settings())
+        options.settings[name] = value;
+    setState(State::Saving);
+    m_conversion->writeOutput(dialog.driverId(), std::move(options),
+                              [this](std::exception_ptr error) { fieldOutputEnded(error); });
+}
+
+void MainWindow::fieldOutputEnded(std::exception_ptr error) {
+    // A failure is a failed save's: back to the document, the error shown.
+    if (error) {
+        saveEnded(error);
+        return;
+    }
+    setState(State::Converted);
+    for (const auto& written : m_conversion->saved().written)
+        m_statusPanels[0]->setText(QString::fromUtf8("Yazıldı: ") + fromPath(written.filename()));
+    showWarnings(m_messages, this, m_conversion->runWarnings());
+}
+
+void MainWindow::showPart(std::size_t alignmentIndex, FindingPart part, std::size_t index) {
     const Road* road = m_conversion->road();
-    if (!road || road->alignments.empty())
+    if (!road || alignmentIndex >= road->alignments.size())
         return;
     const std::string& document = m_conversion->document();
-    const Alignment& alignment = road->alignments.front();
+    const Alignment& alignment = road->alignments[alignmentIndex];
     const std::optional<DocumentRange> range =
-        part == FindingPart::Element ? elementRange(document, index)
-        : alignment.profile          ? profilePointRange(document, *alignment.profile, index)
+        part == FindingPart::Element ? elementRange(document, alignmentIndex, index)
+        : alignment.profile          ? profilePointRange(document, alignmentIndex, *alignment.profile, index)
                                      : std::nullopt;
     if (!range)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FieldOutputDialog.h"
 #include "app/FileChooser.h"
 #include "geometry/GeometryCheck.h"
 #include "pipeline/Registry.h"
@@ -85,8 +86,11 @@ private:
     void backToIdle();
     void save();
     void saveEnded(std::exception_ptr error);
+    // "Aplikasyon listesi" and "Rapor": the output's file and interval asked, then written in the background.
+    void writeFieldOutput(FieldOutput output);
+    void fieldOutputEnded(std::exception_ptr error);
     // Selects the document's text of a part picked in the plan, the profile or the findings.
-    void showPart(FindingPart part, std::size_t index);
+    void showPart(std::size_t alignment, FindingPart part, std::size_t index);
     void about();
 
     const Registry& m_registry;
@@ -98,6 +102,8 @@ private:
 
     QAction* m_open;
     QAction* m_save;
+    QAction* m_stakeoutList;
+    QAction* m_report;
     QAction* m_find;
     QAction* m_about;
     QAction* m_exit;

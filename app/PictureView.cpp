@@ -1,6 +1,8 @@
 #include "app/PictureView.h"
 
 #include "app/ApplicationMessages.h"
+#include "app/Paths.h"
+#include "views/RoadPainter.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -23,9 +25,13 @@ PictureView::PictureView(FileChooser& files, MessageSink& messages, QWidget* par
     setMinimumSize(200, 150);
 }
 
-void PictureView::fit() {
-    m_transform = PictureTransform::fitting(extent(), QRectF(rect()), exaggeration());
-    m_fitted = true;
+void PictureView::fit() { fitTo(Fit::Road); }
+
+void PictureView::fitAll() { fitTo(Fit::All); }
+
+void PictureView::fitTo(Fit fit) {
+    m_transform = PictureTransform::fitting(fit == Fit::All ? wholeExtent() : extent(), QRectF(rect()), exaggeration());
+    m_fit = fit;
     update();
 }
 
@@ -35,13 +41,13 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 void PictureView::resizeEvent(QResizeEvent*) {
-    if (m_fitted)
-        fit();
+    if (m_fit != Fit::None)
+        fitTo(m_fit);
 }
 
 void PictureView::wheelEvent(QWheelEvent* event) {
     m_transform.zoom(std::pow(1.0015, event->angleDelta().y()), event->position());
-    m_fitted = false;
+    m_fit = Fit::None;
     update();
 }
 
@@ -61,7 +67,7 @@ void PictureView::mouseMoveEvent(QMouseEvent* event) {
     m_dragged = true;
     m_transform.pan(moved);
     m_pressedAt = event->position();
-    m_fitted = false;
+    m_fit = Fit::None;
     update();
 }
 
@@ -76,14 +82,18 @@ void PictureView::mouseReleaseEvent(QMouseEvent* event) {
 void PictureView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F || event->key() == Qt::Key_Home)
         fit();
+    else if (event->key() == Qt::Key_T)
+        fitAll();
     else
         QWidget::keyPressEvent(event);
 }
 
 void PictureView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    menu.addAction(QString::fromUtf8("Yolu göster (F)"), this, &PictureView::fit);
+    menu.addAction(QString::fromUtf8("Tümünü göster (T)"), this, &PictureView::fitAll);
+    menu.addSeparator();
     menu.addAction(QString::fromUtf8("Resmi kaydet..."), this, &PictureView::save);
-    menu.addAction(QString::fromUtf8("Tümünü göster (F)"), this, &PictureView::fit);
     menu.exec(event->globalPos());
 }
 
@@ -92,13 +102,20 @@ void PictureView::save() {
     request.title = QString::fromUtf8("Resmi kaydet");
     request.filter = QStringLiteral("PNG (*.png);;SVG (*.svg)");
     request.defaultSuffix = QStringLiteral("png");
+    request.fileName = proposedFile();
     const QString name = m_files.saveFile(this, request);
     if (name.isEmpty())
         return;
-    const PictureTransform shown = m_transform;
+    // The picture as shown, below a band for the title.
+    const double band = fontMetrics().height() + 8;
+    PictureTransform shown = m_transform;
+    shown.pan(QPointF(0, band));
     runGuarded(m_messages, this, [&] {
-        savePicture(name.toStdString(), size(),
-                    [&](QPainter& painter, const QRectF& area) { paintPicture(painter, shown, area); });
+        savePicture(toPath(name), size() + QSize(0, static_cast<int>(band)), [&](QPainter& painter, const QRectF& area) {
+            painter.fillRect(area, Qt::white);
+            paintPicture(painter, shown, area.adjusted(0, band, 0, 0));
+            paintTitle(painter, area, title());
+        });
     });
 }
 

@@ -1,7 +1,12 @@
 #include "app/RoadViews.h"
 
+#include "app/Paths.h"
+#include "text/Encoding.h"
 #include "views/RoadPainter.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 
@@ -27,6 +32,12 @@ void PlanView::select(std::optional<std::size_t> element) {
 }
 
 QRectF PlanView::extent() const { return m_picture ? planExtent(*m_picture) : QRectF(); }
+
+QRectF PlanView::wholeExtent() const { return m_picture ? wholePlanExtent(*m_picture) : QRectF(); }
+
+QString PlanView::title() const { return m_picture ? QString::fromStdString(pictureTitle(*m_picture)) : QString(); }
+
+QString PlanView::proposedFile() const { return m_picture ? fromPath(proposedPictureFile(*m_picture, "plan")) : QString(); }
 
 // Nothing is drawn while there is no result (before and during a conversion).
 void PlanView::paintPicture(QPainter& painter, const PictureTransform& transform, const QRectF& area) const {
@@ -63,6 +74,12 @@ void ProfileView::select(std::optional<std::size_t> point) {
 
 QRectF ProfileView::extent() const { return profileExtent(profile()); }
 
+QString ProfileView::title() const { return m_picture ? QString::fromStdString(pictureTitle(*m_picture)) : QString(); }
+
+QString ProfileView::proposedFile() const {
+    return m_picture ? fromPath(proposedPictureFile(*m_picture, "profil")) : QString();
+}
+
 void ProfileView::paintPicture(QPainter& painter, const PictureTransform& transform, const QRectF& area) const {
     paintProfile(painter, profile(), transform, area, m_selected);
 }
@@ -76,14 +93,28 @@ void ProfileView::clicked(const QPointF& at) {
 
 RoadViews::RoadViews(FileChooser& files, MessageSink& messages, QWidget* parent)
     : QTabWidget(parent), m_plan(new PlanView(files, messages, this)), m_profile(new ProfileView(files, messages, this)),
-      m_findings(new QListWidget(this)) {
+      m_findings(new QListWidget(this)), m_chooser(new QWidget(this)), m_alignments(new QComboBox(m_chooser)) {
     addTab(m_plan, QStringLiteral("Plan"));
     addTab(m_profile, QStringLiteral("Profil"));
     addTab(m_findings, QStringLiteral("Kontrol"));
+    auto* chooserLayout = new QHBoxLayout(m_chooser);
+    chooserLayout->setContentsMargins(4, 0, 4, 0);
+    auto* label = new QLabel(QStringLiteral("&Eksen:"), m_chooser);
+    label->setBuddy(m_alignments);
+    chooserLayout->addWidget(label);
+    chooserLayout->addWidget(m_alignments);
+    m_alignments->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_alignments->setAccessibleName(QStringLiteral("Eksen"));
+    setCornerWidget(m_chooser, Qt::TopRightCorner);
+    m_chooser->hide();
+    connect(m_alignments, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            showAlignment(static_cast<std::size_t>(index));
+    });
     connect(m_plan, &PlanView::elementClicked, this,
-            [this](std::size_t element) { emit partPicked(FindingPart::Element, element); });
+            [this](std::size_t element) { emit partPicked(m_alignment, FindingPart::Element, element); });
     connect(m_profile, &ProfileView::pointClicked, this,
-            [this](std::size_t point) { emit partPicked(FindingPart::ProfilePoint, point); });
+            [this](std::size_t point) { emit partPicked(m_alignment, FindingPart::ProfilePoint, point); });
     connect(m_findings, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_picture || row < 0 || static_cast<std::size_t>(row) >= m_picture->findings.size())
             return;
@@ -92,15 +123,34 @@ RoadViews::RoadViews(FileChooser& files, MessageSink& messages, QWidget* parent)
             m_plan->select(finding.index);
         else
             m_profile->select(finding.index);
-        emit partPicked(finding.part, finding.index);
+        emit partPicked(m_alignment, finding.part, finding.index);
     });
 }
 
-void RoadViews::setPicture(std::shared_ptr<const RoadPicture> picture) {
-    m_picture = std::move(picture);
+void RoadViews::setPictures(std::shared_ptr<const std::vector<RoadPicture>> pictures) {
+    m_pictures = std::move(pictures);
+    m_alignments->clear();
+    const bool several = m_pictures && m_pictures->size() > 1;
+    if (several)
+        for (const RoadPicture& picture : *m_pictures)
+            m_alignments->addItem(QString::fromStdString(cp1254ToUtf8(picture.alignment.name)) +
+                                  (picture.findings.empty() ? QString()
+                                                            : QString::fromUtf8(" (%1 bulgu)").arg(picture.findings.size())));
+    m_chooser->setVisible(several);
+    showAlignment(0);
+}
+
+void RoadViews::showAlignment(std::size_t alignment) {
+    m_alignment = alignment;
+    m_picture = m_pictures && alignment < m_pictures->size()
+                    ? std::shared_ptr<const RoadPicture>(m_pictures, &(*m_pictures)[alignment])
+                    : nullptr;
+    if (m_alignments->count() > 0 && m_alignments->currentIndex() != static_cast<int>(alignment))
+        m_alignments->setCurrentIndex(static_cast<int>(alignment));
     m_plan->setPicture(m_picture);
     m_profile->setPicture(m_picture);
     m_findings->clear();
+    setTabText(indexOf(m_findings), QStringLiteral("Kontrol"));
     if (!m_picture)
         return;
     for (const GeometryFinding& finding : m_picture->findings)

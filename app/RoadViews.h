@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QListWidget;
 
 namespace velkor {
@@ -21,12 +22,15 @@ public:
     PlanView(FileChooser& files, MessageSink& messages, QWidget* parent = nullptr);
     void setPicture(std::shared_ptr<const RoadPicture> picture);
     void select(std::optional<std::size_t> element);
+    QString title() const override;
+    QString proposedFile() const override;
 
 signals:
     void elementClicked(std::size_t element);
 
 protected:
     QRectF extent() const override;
+    QRectF wholeExtent() const override;
     void paintPicture(QPainter& painter, const PictureTransform& transform, const QRectF& area) const override;
     void clicked(const QPointF& at) override;
 
@@ -42,6 +46,8 @@ public:
     ProfileView(FileChooser& files, MessageSink& messages, QWidget* parent = nullptr);
     void setPicture(std::shared_ptr<const RoadPicture> picture);
     void select(std::optional<std::size_t> point);
+    QString title() const override;
+    QString proposedFile() const override;
 
 signals:
     void pointClicked(std::size_t point);
@@ -58,28 +64,37 @@ private:
     std::optional<std::size_t> m_selected;
 };
 
-// The plan, the profile and the geometry check's findings as tabs ("Plan", "Profil", "Kontrol").
-// Whatever the user picks in them is asked for in the document.
+// The plan, the profile and the geometry check's findings as tabs ("Plan", "Profil", "Kontrol") of one
+// alignment, chosen beside the tabs when the road has several. Whatever the user picks in them is asked
+// for in the document.
 class RoadViews : public QTabWidget {
     Q_OBJECT
 public:
     RoadViews(FileChooser& files, MessageSink& messages, QWidget* parent = nullptr);
-    // Shows `picture`; nothing: empty views.
-    void setPicture(std::shared_ptr<const RoadPicture> picture);
+    // Shows the first of `pictures` (one per alignment); nothing: empty views.
+    void setPictures(std::shared_ptr<const std::vector<RoadPicture>> pictures);
+    // Shows the alignment's picture.
+    void showAlignment(std::size_t alignment);
 
     PlanView* plan() const { return m_plan; }
     ProfileView* profile() const { return m_profile; }
     QListWidget* findings() const { return m_findings; }
+    QComboBox* alignments() const { return m_alignments; }
     const RoadPicture* picture() const { return m_picture.get(); }
+    std::size_t alignment() const { return m_alignment; }
 
 signals:
-    void partPicked(FindingPart part, std::size_t index);
+    void partPicked(std::size_t alignment, FindingPart part, std::size_t index);
 
 private:
     PlanView* m_plan;
     ProfileView* m_profile;
     QListWidget* m_findings;
+    QWidget* m_chooser;
+    QComboBox* m_alignments;
+    std::shared_ptr<const std::vector<RoadPicture>> m_pictures;
     std::shared_ptr<const RoadPicture> m_picture;
+    std::size_t m_alignment = 0;
 };
 
 } // namespace velkor

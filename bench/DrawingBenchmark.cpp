@@ -40,7 +40,7 @@ void readTerrain(benchmark::State& state) {
     std::size_t points = 0, faces = 0;
     for (auto _ : state) {
         velkor::NczStream stream(path);
-        const velkor::TerrainModel model = velkor::readTerrainModel(stream);
+        const velkor::TerrainModel model = velkor::readTerrainDrawing(stream).model;
         points = model.points.size();
         faces = model.faces.size();
     }

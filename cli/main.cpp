@@ -3,6 +3,7 @@
 // the desktop program. The options come from the formats' drivers.
 
 #include "geometry/GeometryCheck.h"
+#include "text/Encoding.h"
 #include "pipeline/Pipeline.h"
 #include "platform/Error.h"
 #include "platform/FileLock.h"
@@ -193,7 +194,7 @@ int convert(const Arguments& arguments) {
 
 #ifdef VELKOR_PLOT
     std::optional<QGuiApplication> application;
-    if (!options.setting("plot").empty())
+    if (drawsWithQt(options))
         startPictureApplication(application);
 #endif
     CommandLineFeedback feedback;
@@ -207,9 +208,11 @@ int convert(const Arguments& arguments) {
     for (const fs::path& path : written.written)
         std::cout << path.string() << '\n';
     if (arguments.check)
-        for (const Alignment& alignment : road.alignments)
+        for (const Alignment& alignment : road.alignments) {
+            const std::string name = road.alignments.size() > 1 ? cp1254ToUtf8(alignment.name) : "";
             for (const GeometryFinding& finding : checkGeometry(alignment))
-                std::cout << findingLine(finding) << '\n';
+                std::cout << findingLine(finding, name) << '\n';
+        }
     std::cout.flush();
     for (const FileProblem& problem : written.notRemoved)
         std::cerr << printable(problem.file.string()) << ": önceki kayıttan kalan bu dosya silinemedi ("

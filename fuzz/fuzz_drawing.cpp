@@ -12,15 +12,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const unsigned char> bytes(data, size);
-    const velkor::TerrainModel model = velkor::readTerrainModel(bytes);
-    velkor::StringSink sink;
-    velkor::writeSurfaceXml(model, velkor::SurfaceLayout::Exact, sink);
-    const velkor::SlopePlan plan = velkor::readSlopePlan(bytes);
     try {
-        velkor::slopePlanXml(velkor::slopePlanAlignments(plan));
+        const velkor::TerrainModel model = velkor::readTerrainDrawing(bytes).model;
+        velkor::StringSink sink;
+        velkor::writeSurfaceXml(model, velkor::SurfaceLayout::Exact, sink);
+        velkor::slopePlanXml(velkor::slopePlanAlignments(velkor::readSlopePlan(bytes)));
     } catch (const velkor::Error&) {
-        // A coordinate that is not finite (NAN, INF) does not read back as a number, and one too
-        // large for a rounded distance stops with "Invalid floating point operation".
+        // Bytes that do not begin with a header record are no drawing; a coordinate that is not finite
+        // (NAN, INF) does not read back as a number, and one too large for a rounded distance stops
+        // with "Invalid floating point operation".
     }
     return 0;
 }

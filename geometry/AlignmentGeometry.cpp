@@ -85,6 +85,29 @@ AxisPose poseAlong(const HorizontalElement& element, double distance) {
 
 AxisPose endPose(const HorizontalElement& element) { return poseAlong(element, element.length); }
 
+const HorizontalElement* elementAtStation(const Alignment& alignment, double station) {
+    for (const HorizontalElement& e : alignment.elements)
+        if (station < e.start.station.value + e.length)
+            return &e;
+    return alignment.elements.empty() ? nullptr : &alignment.elements.back();
+}
+
+AxisPose poseAtStation(const Alignment& alignment, double station) {
+    const HorizontalElement& element = *elementAtStation(alignment, station);
+    return poseAlong(element, station - element.start.station.value);
+}
+
+GridPoint offsetPoint(const AxisPose& pose, double offset) {
+    const double right = pose.direction / kDegreesPerRadian + kPi / 2;
+    return {pose.point.y + offset * std::sin(right), pose.point.x + offset * std::cos(right)};
+}
+
+double gapAfter(const Alignment& alignment, std::size_t index) {
+    const auto& elements = alignment.elements;
+    const GridPoint next = index + 1 < elements.size() ? elements[index + 1].start.point() : alignment.end.point();
+    return distanceBetween(endPose(elements[index]).point, next);
+}
+
 std::vector<Alignment> splitAtBreaks(const Alignment& alignment) {
     std::vector<Alignment> runs;
     const auto& elements = alignment.elements;

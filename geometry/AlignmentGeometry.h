@@ -24,6 +24,22 @@ AxisPose endPose(const HorizontalElement& element);
 // Curvature (1/m) at `distance` along the element; positive when it turns clockwise.
 double curvatureAt(const HorizontalElement& element, double distance);
 
+// The element that holds `station`: the first one that ends beyond it (the last one beyond the end);
+// none without elements.
+const HorizontalElement* elementAtStation(const Alignment& alignment, double station);
+
+// The place on the axis at `station`, computed along the element that holds it (poseAlong); beyond
+// the ends the first or the last element goes on. The alignment must have elements.
+AxisPose poseAtStation(const Alignment& alignment, double station);
+
+// The point `offset` metres square to the right of the place (negative: to the left, looking along
+// the direction of travel).
+GridPoint offsetPoint(const AxisPose& pose, double offset);
+
+// How far element `index`, computed from its own start (endPose), ends from where the alignment goes
+// on: the next element's start, or the alignment's end after the last element.
+double gapAfter(const Alignment& alignment, std::size_t index);
+
 // The farthest an element may start from where the one before it ended (metres) and still join it.
 constexpr double kLargestJoin = 0.001;
 

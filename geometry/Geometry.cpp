@@ -56,6 +56,15 @@ double directionDegrees(const GridPoint& from, const GridPoint& to) {
     return degrees < 0 ? degrees + 360 : degrees;
 }
 
+double turnBetween(double from, double to) {
+    double turn = std::fmod(to - from, 360.0);
+    if (turn <= -180)
+        turn += 360;
+    else if (turn > 180)
+        turn -= 360;
+    return turn;
+}
+
 GridPoint polarPoint(double y1, double x1, double y2, double x2, double along, double offset) {
     if (along == 0)
         along = 1e-17;

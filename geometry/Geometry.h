@@ -18,6 +18,9 @@ double distanceBetween(const GridPoint& a, const GridPoint& b);
 // Direction from `from` to `to` in degrees clockwise from north, in [0, 360), not rounded.
 double directionDegrees(const GridPoint& from, const GridPoint& to);
 
+// The turn from direction `from` to direction `to` in degrees, positive clockwise, in (-180, 180].
+double turnBetween(double from, double to);
+
 // The point `along` metres from point 1 towards point 2 and `offset` metres to the right of that
 // direction (negative: to the left).
 GridPoint polarPoint(double y1, double x1, double y2, double x2, double along, double offset);

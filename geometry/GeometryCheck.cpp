@@ -1,6 +1,7 @@
 #include "geometry/GeometryCheck.h"
 
 #include "geometry/AlignmentGeometry.h"
+#include "geometry/ContinuousChain.h"
 #include "geometry/Geometry.h"
 #include "text/Numbers.h"
 #include "text/TextFields.h"
@@ -13,16 +14,6 @@ namespace {
 
 constexpr double kRadiansPerDegree = kPi / 180;
 constexpr double kMilligonPerDegree = 400000.0 / 360.0;
-
-// A difference of directions in degrees, brought into (-180, 180].
-double turnBetween(double from, double to) {
-    double turn = std::fmod(to - from, 360.0);
-    if (turn <= -180)
-        turn += 360;
-    else if (turn > 180)
-        turn -= 360;
-    return turn;
-}
 
 // The radius at one end of an element; kInfiniteRadius on a line.
 double radiusAtStart(const HorizontalElement& e) {
@@ -59,6 +50,8 @@ public:
 
     void checkElements(const Alignment& alignment) {
         const auto& elements = alignment.elements;
+        const ContinuousChain chain = continuousChain(alignment);
+        auto kink = chain.kinks.begin();
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const HorizontalElement& e = elements[i];
             m_part = FindingPart::Element;
@@ -71,16 +64,28 @@ public:
             }
             exceeds(FindingSeverity::Warning, station, "uzunluk ile istasyon farkı", ownLength(e) - e.length,
                     kLengthTolerance, "m");
-            const GridPoint next = i + 1 < elements.size() ? elements[i + 1].start.point() : alignment.end.point();
             exceeds(FindingSeverity::Error, e.end.station.value, "hesaplanan bitiş ile sonraki başlangıç",
-                    distanceBetween(endPose(e).point, next), kLengthTolerance, "m");
+                    gapAfter(alignment, i), kLengthTolerance, "m");
             if (i > 0)
                 exceeds(FindingSeverity::Warning, station, "birleşimde kırılma açısı",
                         turnBetween(elements[i - 1].endDirection, e.startDirection) * kMilligonPerDegree,
                         kDirectionTolerance, "mgon");
+            if (kink != chain.kinks.end() && kink->index == i) {
+                add(FindingSeverity::Warning, station, "kırık noktada korunan açı",
+                    kink->angle * kMilligonPerDegree, kink->allowance * kMilligonPerDegree, "mgon");
+                ++kink;
+            }
             if (e.kind == ElementKind::Spiral)
                 checkSpiral(e, i > 0 ? &elements[i - 1] : nullptr,
                             i + 1 < elements.size() ? &elements[i + 1] : nullptr);
+        }
+        if (chain.largestDrift * 1000 > kDriftTolerance) {
+            const HorizontalElement& e = elements[chain.driftElement];
+            m_index = chain.driftElement;
+            m_label = elementKindName(e.kind) + " " + std::to_string(m_index + 1);
+            add(FindingSeverity::Warning, chain.driftAtEnd ? e.end.station.value : e.start.station.value,
+                "sürekli eksenin rapor noktasından en büyük sapması", chain.largestDrift * 1000, kDriftTolerance,
+                "mm");
         }
     }
 
@@ -96,17 +101,35 @@ public:
             const ProfilePoint& p = points[pvis[n]];
             m_index = pvis[n];
             m_label = "PVI " + std::to_string(n);
-            if (n > 0 && !(p.station.value > points[pvis[n - 1]].station.value)) {
-                add(FindingSeverity::Error, p.station.value, "istasyon artmıyor",
-                    p.station.value - points[pvis[n - 1]].station.value, 0, "m");
-                return; // grades are meaningless beyond this point
+            if (n > 0) {
+                const ProfilePoint& before = points[pvis[n - 1]];
+                if (p.station.value == before.station.value) {
+                    // A vertical step: two heights at one station, as no road has.
+                    add(FindingSeverity::Warning, p.station.value, "düşey basamak",
+                        p.elevation.value - before.elevation.value, 0, "m");
+                    continue;
+                }
+                if (!(p.station.value > before.station.value)) {
+                    add(FindingSeverity::Error, p.station.value, "istasyon artmıyor",
+                        p.station.value - before.station.value, 0, "m");
+                    return; // grades are meaningless beyond this point
+                }
+                const double climb = grade(before, p);
+                if (!(std::fabs(climb) <= kSteepestGrade)) {
+                    m_index = pvis[n - 1];
+                    m_label = "PVI " + std::to_string(n - 1);
+                    add(FindingSeverity::Warning, before.station.value, "yol için fazla dik eğim", climb,
+                        kSteepestGrade, "%");
+                    m_index = pvis[n];
+                    m_label = "PVI " + std::to_string(n);
+                }
             }
             if (n == 0 || n + 1 == pvis.size() || !p.hasCurve())
                 continue;
             const ProfilePoint& before = points[pvis[n - 1]];
             const ProfilePoint& after = points[pvis[n + 1]];
-            if (!(after.station.value > p.station.value))
-                continue; // found at the next point
+            if (!(after.station.value > p.station.value) || !(p.station.value > before.station.value))
+                continue; // a step beside the curve: told as a step
             const double gradeIn = grade(before, p);
             const double gradeOut = grade(p, after);
             checkVerticalCurve(points, pvis[n], gradeIn, gradeOut, previousCurveEnd);
@@ -189,6 +212,8 @@ private:
 int decimalsOf(const std::string& unit) {
     if (unit == "mgon")
         return 1;
+    if (unit == "mm")
+        return 2;
     return unit == "%" ? 4 : 3;
 }
 
@@ -203,7 +228,9 @@ std::vector<GeometryFinding> checkGeometry(const Alignment& alignment) {
     return findings;
 }
 
-std::string findingLine(const GeometryFinding& finding) { return "kontrol: " + findingText(finding); }
+std::string findingLine(const GeometryFinding& finding, const std::string& alignment) {
+    return "kontrol: " + (alignment.empty() ? "" : "Eksen " + alignment + ": ") + findingText(finding);
+}
 
 std::string findingText(const GeometryFinding& finding) {
     const int decimals = decimalsOf(finding.unit);

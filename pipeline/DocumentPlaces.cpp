@@ -20,12 +20,26 @@ std::optional<std::pair<std::size_t, std::size_t>> nextTag(const std::string& do
     return first;
 }
 
-// The range of the `number`-th of `tags` between `open` and `close`, up to the end of `ends[tag]`.
-std::optional<DocumentRange> nthTag(const std::string& document, const char* open, const char* close,
-                                    const std::array<const char*, 3>& tags, const std::array<const char*, 3>& ends,
-                                    std::size_t number) {
-    std::size_t at = document.find(open);
+// Where alignment number `alignment` starts: its "<Alignment " tag.
+std::optional<std::size_t> alignmentStart(const std::string& document, std::size_t alignment) {
+    std::size_t at = document.find("<Alignment ");
+    for (std::size_t n = 0; n < alignment && at != std::string::npos; ++n)
+        at = document.find("<Alignment ", at + 1);
     if (at == std::string::npos)
+        return std::nullopt;
+    return at;
+}
+
+// The range of the `number`-th of `tags` between `open` and `close` within alignment number
+// `alignment`, up to the end of `ends[tag]`.
+std::optional<DocumentRange> nthTag(const std::string& document, std::size_t alignment, const char* open,
+                                    const char* close, const std::array<const char*, 3>& tags,
+                                    const std::array<const char*, 3>& ends, std::size_t number) {
+    const auto start = alignmentStart(document, alignment);
+    if (!start)
+        return std::nullopt;
+    std::size_t at = document.find(open, *start);
+    if (at == std::string::npos || at > document.find("</Alignment>", *start))
         return std::nullopt;
     const std::size_t limit = document.find(close, at);
     for (std::size_t n = 0;; ++n) {
@@ -45,12 +59,13 @@ bool hasLine(const ProfilePoint& p) { return p.hasCurve() || p.kind == ProfilePo
 
 } // namespace
 
-std::optional<DocumentRange> elementRange(const std::string& document, std::size_t element) {
-    return nthTag(document, "<CoordGeom>", "</CoordGeom>", {"<Line ", "<Curve ", "<Spiral "},
+std::optional<DocumentRange> elementRange(const std::string& document, std::size_t alignment, std::size_t element) {
+    return nthTag(document, alignment, "<CoordGeom>", "</CoordGeom>", {"<Line ", "<Curve ", "<Spiral "},
                   {"</Line>", "</Curve>", "</Spiral>"}, element);
 }
 
-std::optional<DocumentRange> profilePointRange(const std::string& document, const Profile& profile, std::size_t point) {
+std::optional<DocumentRange> profilePointRange(const std::string& document, std::size_t alignment,
+                                               const Profile& profile, std::size_t point) {
     const auto& points = profile.points;
     if (point >= points.size())
         return std::nullopt;
@@ -62,7 +77,7 @@ std::optional<DocumentRange> profilePointRange(const std::string& document, cons
     std::size_t number = 0;
     for (std::size_t i = 0; i < point; ++i)
         number += hasLine(points[i]) ? 1 : 0;
-    return nthTag(document, "<ProfAlign", "</ProfAlign>", {"<PVI>", "<ParaCurve ", nullptr},
+    return nthTag(document, alignment, "<ProfAlign", "</ProfAlign>", {"<PVI>", "<ParaCurve ", nullptr},
                   {"</PVI>", "</ParaCurve>", nullptr}, number);
 }
 

@@ -14,12 +14,14 @@ struct DocumentRange {
     std::size_t end = 0;
 };
 
-// Where the document writes the main alignment's element number `element` (its Line, Curve or
-// Spiral, start tag to end tag); nothing when it has no such element.
-std::optional<DocumentRange> elementRange(const std::string& document, std::size_t element);
+// Where the document writes element number `element` of alignment number `alignment` (its Line,
+// Curve or Spiral, start tag to end tag); nothing when it has no such element.
+std::optional<DocumentRange> elementRange(const std::string& document, std::size_t alignment, std::size_t element);
 
-// Where the document writes profile point number `point` of `profile` (its PVI or ParaCurve line);
-// a curve's start and end have no line of their own and give their curve's.
-std::optional<DocumentRange> profilePointRange(const std::string& document, const Profile& profile, std::size_t point);
+// Where the document writes profile point number `point` of alignment number `alignment`, whose
+// profile is `profile` (its PVI or ParaCurve line); a curve's start and end have no line of their own
+// and give their curve's.
+std::optional<DocumentRange> profilePointRange(const std::string& document, std::size_t alignment,
+                                               const Profile& profile, std::size_t point);
 
 } // namespace velkor

@@ -333,10 +333,16 @@ void checkSettings(const Registry& registry, const Request& request, const Outpu
     plannedOutputs(registry, road, options);
 }
 
-OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback) {
+namespace {
+
+// Writes the registry's outputs all or nothing under the locks of their folders. A save of the
+// document also removes its stale files and writes the list of its files; a save of one driver's
+// files (a stakeout list beside a saved document) leaves the document's files and list alone.
+OutputSet writeLocked(const Registry& registry, const Road& road, const OutputOptions& options, bool documentSave,
+                      Feedback& feedback) {
     feedback.progress(RunStep::Saving, -1);
-    if (options.document.filename().empty() || options.document.filename() == "." ||
-        options.document.filename() == "..")
+    if (documentSave && (options.document.filename().empty() || options.document.filename() == "." ||
+                         options.document.filename() == ".."))
         throw UsageError("Belgenin adı bir dosya adı olmalı, klasör değil: " + options.document.string());
     const auto refuse = [&](const PlannedOutputs& planned) {
         refuseInputsAsOutputs(road.sources, planned.files);
@@ -346,32 +352,58 @@ OutputSet write(const Registry& registry, const Road& road, const OutputOptions&
     refuse(unlocked);
     const std::filesystem::path partsList = partsListOf(options.document);
     std::vector<std::filesystem::path> places = unlocked.files;
-    places.push_back(partsList);
+    if (documentSave)
+        places.push_back(partsList);
     const std::vector<FileLock> locks = lockFolders(places);
     // Planned again under the locks: another run may have saved meanwhile.
-    const PlannedOutputs planned = plannedOutputs(registry, road, options);
+    PlannedOutputs planned = plannedOutputs(registry, road, options);
     refuse(planned);
-    refuseOtherDocumentsFiles(options.document, planned.owned);
+    if (!documentSave)
+        planned.stale.clear();
+    if (documentSave)
+        refuseOtherDocumentsFiles(options.document, planned.owned);
     std::vector<std::filesystem::path> touched = planned.files;
     touched.insert(touched.end(), planned.stale.begin(), planned.stale.end());
-    touched.push_back(partsList);
+    if (documentSave)
+        touched.push_back(partsList);
     StagedFiles::removeLeftovers(touched);
 
     StagedFiles files;
     StagedOutputs out(files);
     for (const OutputDriver* driver : registry.outputs())
         driver->write(road, options, out, feedback);
-    files.open(partsList).write(partsListText(planned.owned));
+    if (documentSave)
+        files.open(partsList).write(partsListText(planned.owned));
     feedback.checkCancelled();
     const CommittedFiles committed = files.commit(planned.stale);
     OutputSet set;
-    set.written.assign(committed.written.begin(), committed.written.end() - 1); // the list is no output
+    set.written = committed.written;
+    if (documentSave)
+        set.written.pop_back(); // the list is no output
     set.notRemoved = committed.notRemoved;
     for (const auto& file : planned.stale)
         if (std::none_of(set.notRemoved.begin(), set.notRemoved.end(),
                          [&](const FileProblem& problem) { return problem.file == file; }))
             set.removed.push_back(file);
     return set;
+}
+
+} // namespace
+
+OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback) {
+    return writeLocked(registry, road, options, true, feedback);
+}
+
+OutputSet writeOutput(const Registry& registry, std::string_view driverId, const Road& road,
+                      const OutputOptions& options, Feedback& feedback) {
+    const auto driver = std::find_if(registry.outputs().begin(), registry.outputs().end(),
+                                     [&](const OutputDriver* d) { return d->id() == driverId; });
+    if (driver == registry.outputs().end())
+        throw UsageError("Bilinmeyen çıktı: " + std::string(driverId));
+    const Registry one(registry.inputs(), {*driver});
+    if ((*driver)->files(road, options).empty())
+        return {};
+    return writeLocked(one, road, options, false, feedback);
 }
 
 } // namespace velkor

@@ -9,6 +9,7 @@
 #include "pipeline/Registry.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace velkor {
@@ -89,6 +90,13 @@ struct OutputSet {
 // Temporary files that a killed run left beside the files are removed first. Throws Error (nothing is
 // changed), IncompleteSaveError (see StagedFiles::commit), UsageError and CancelledError.
 OutputSet write(const Registry& registry, const Road& road, const OutputOptions& options, Feedback& feedback);
+
+// Writes the files of one output driver (by its id) for the road as write() writes all of them: whole
+// or not at all, never over an input, under the locks of their folders; the document, its files and
+// its list are left alone. Nothing when the options ask that driver for no file. Throws as write() does, and
+// UsageError for an id the registry does not have.
+OutputSet writeOutput(const Registry& registry, std::string_view driverId, const Road& road,
+                      const OutputOptions& options, Feedback& feedback);
 
 // True for a folder of the system's devices and kernel views (/dev, /proc, /sys and below): nothing
 // is saved there.

@@ -3,6 +3,7 @@
 #include "formats/gsi/GsiDrivers.h"
 #include "formats/landxml/LandXmlDrivers.h"
 #include "formats/netcad/NetcadDrivers.h"
+#include "formats/stakeout/StakeoutDriver.h"
 
 namespace velkor {
 
@@ -40,6 +41,7 @@ const Registry& coreRegistry() {
             &documentDriver(),
             &workFileCopyDriver(),
             &gsiDriver(),
+            &stakeoutDriver(),
         });
     return registry;
 }

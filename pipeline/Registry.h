@@ -33,7 +33,7 @@ private:
 };
 
 // Every format of the core: NetCAD reports, cross sections and drawings, LandXML designs in; the
-// LandXML document, the work-file copy and the GSI files out.
+// LandXML document, the work-file copy, the GSI files and the stakeout list out.
 const Registry& coreRegistry();
 
 } // namespace velkor

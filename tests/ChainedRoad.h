@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,8 +17,10 @@ namespace velkor::test {
 using ChainedElement = std::tuple<ElementKind, double, double, double, bool>;
 
 // A road chained from its elements' lengths and radii, each starting where the last one ends, from
-// station 12.3456 (not a whole millimetre).
-inline Alignment chainedRoad(const std::vector<ChainedElement>& pieces) {
+// station 12.3456 (not a whole millimetre); at an angle point, element i starts turned by turns[i]
+// degrees (clockwise) from the direction the one before ends in.
+inline Alignment chainedRoad(const std::vector<ChainedElement>& pieces,
+                             const std::map<std::size_t, double>& turns = {}) {
     constexpr double kInfinite = std::numeric_limits<double>::infinity();
     const auto number = [](double value) { return NumberText{std::to_string(value), value}; };
     Alignment road;
@@ -25,6 +28,8 @@ inline Alignment chainedRoad(const std::vector<ChainedElement>& pieces) {
     double station = 12.3456;
     road.start.station = number(station);
     for (const auto& [kind, length, radiusStart, radiusEnd, clockwise] : pieces) {
+        if (const auto turn = turns.find(road.elements.size()); turn != turns.end())
+            pose.direction += turn->second;
         HorizontalElement e;
         e.kind = kind;
         e.start.station = number(station);

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "views/PictureFile.h"
+#include "views/ReportDriver.h"
 #include "views/RoadPainter.h"
 
 namespace velkor {
@@ -30,7 +31,7 @@ public:
     }
     void write(const Road& road, const OutputOptions& options, OutputFiles& out, Feedback&) const override {
         for (const auto& file : files(road, options)) {
-            const RoadPicture picture = roadPicture(road);
+            const RoadPicture picture = roadPictures(road, options.document).front();
             out.write(file, pictureBytes(file, QSize(1200, 900), [&](QPainter& painter, const QRectF& area) {
                           paintRoad(painter, picture, area);
                       }));
@@ -46,8 +47,16 @@ const OutputDriver& pictureDriver() {
 }
 
 const Registry& registryWithPictures() {
-    static const Registry registry = coreRegistry().with({&pictureDriver()});
+    static const Registry registry = coreRegistry().with({&pictureDriver(), &reportDriver()});
     return registry;
+}
+
+bool drawsWithQt(const OutputOptions& options) {
+    for (const OutputDriver* driver : {&pictureDriver(), &reportDriver()})
+        for (const OutputSetting& setting : driver->settings())
+            if (setting.namesFile && !options.setting(setting.name).empty())
+                return true;
+    return false;
 }
 
 } // namespace velkor

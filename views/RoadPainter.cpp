@@ -1,12 +1,14 @@
 #include "views/RoadPainter.h"
 
 #include "geometry/AlignmentGeometry.h"
+#include "geometry/ProfileGeometry.h"
 #include "text/Numbers.h"
 #include "text/TextFields.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
 #include <QPainterPath>
@@ -62,12 +64,66 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
     return std::hypot(d.x(), d.y());
 }
 
-// The element holding `station` (the last one beyond the end).
-const HorizontalElement* elementAtStation(const Alignment& alignment, double station) {
-    for (const HorizontalElement& e : alignment.elements)
-        if (station < e.start.station.value + e.length)
-            return &e;
-    return alignment.elements.empty() ? nullptr : &alignment.elements.back();
+// The labels of a picture, none over another: a label whose box would meet one placed before is left out.
+class Labels {
+public:
+    Labels(QPainter& painter, const QRectF& area) : m_painter(painter), m_area(area) {}
+
+    // The box of `words` set against `at` on the side `towards` points to (a unit vector in picture
+    // units): beyond `at` to the right for (1, 0), above it for (0, -1), a corner on it when diagonal.
+    QRectF beyond(const QPointF& at, const QPointF& towards, const QString& words) const {
+        const QSizeF size = m_painter.fontMetrics().boundingRect(words).size().toSizeF() + QSizeF(4, 2);
+        const double reach = std::max(std::fabs(towards.x()), std::fabs(towards.y()));
+        const QPointF centre = reach > 0 ? at + QPointF(towards.x() * size.width() / 2, towards.y() * size.height() / 2) / reach
+                                         : at;
+        return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+    }
+
+    // Draws `words` in `box` unless it meets a label placed before or leaves the area.
+    bool place(const QRectF& box, const QString& words) {
+        if (!m_area.contains(box) || !isFree(box))
+            return false;
+        m_placed.push_back(box);
+        m_painter.drawText(box, Qt::AlignCenter, words);
+        return true;
+    }
+
+    // Draws `words` `gap` beyond `at` on the first of the sides `towards` where it lies inside the area
+    // and meets no other label; without one, on the first side moved into the area. Nothing when `at`
+    // lies outside the area.
+    void placeInside(const QPointF& at, double gap, const std::vector<QPointF>& towards, const QString& words) {
+        if (!m_area.contains(at))
+            return;
+        for (const QPointF& side : towards)
+            if (place(beyond(at + side * gap, side, words), words))
+                return;
+        QRectF box = beyond(at + towards.front() * gap, towards.front(), words);
+        box.moveLeft(std::clamp(box.left(), m_area.left(), std::max(m_area.left(), m_area.right() - box.width())));
+        box.moveTop(std::clamp(box.top(), m_area.top(), std::max(m_area.top(), m_area.bottom() - box.height())));
+        m_placed.push_back(box);
+        m_painter.drawText(box, Qt::AlignCenter, words);
+    }
+
+    // Keeps labels off a mark.
+    void keepClear(const QRectF& box) { m_placed.push_back(box); }
+
+private:
+    bool isFree(const QRectF& box) const {
+        return std::none_of(m_placed.begin(), m_placed.end(), [&](const QRectF& placed) { return placed.intersects(box); });
+    }
+
+public:
+
+private:
+    QPainter& m_painter;
+    QRectF m_area;
+    std::vector<QRectF> m_placed;
+};
+
+// The unit vector of a direction (degrees clockwise from north) on the picture, where y runs down.
+QPointF pictureDirection(double degrees) {
+    const double radians = qDegreesToRadians(degrees);
+    return {std::sin(radians), -std::cos(radians)};
 }
 
 // Labels stay apart when zoomed out: every 100 m, or 200, 500, 1000 m ... so that neighbouring labels
@@ -81,7 +137,7 @@ double labelSpacing(double scale) {
                 return spacing * step;
 }
 
-void paintStationTicks(QPainter& painter, const Alignment& alignment, const PictureTransform& transform) {
+void paintStationTicks(QPainter& painter, const Alignment& alignment, const PictureTransform& transform, Labels& labels) {
     const double first = alignment.elements.front().start.station.value;
     const double last = alignment.end.station.value;
     const double labelled = labelSpacing(transform.scale());
@@ -89,47 +145,80 @@ void paintStationTicks(QPainter& painter, const Alignment& alignment, const Pict
     const double spacing = kTickSpacing * transform.scale() >= kLabelGap / 10 ? kTickSpacing : labelled;
     painter.setPen(QPen(Qt::black, 1));
     for (double station = std::ceil(first / spacing) * spacing; station <= last + 1e-9; station += spacing) {
-        const HorizontalElement* e = elementAtStation(alignment, station);
-        const AxisPose pose = poseAlong(*e, station - e->start.station.value);
+        const AxisPose pose = poseAtStation(alignment, station);
         const QPointF at = transform.toPicture(pose.point.y, pose.point.x);
-        const double right = qDegreesToRadians(pose.direction + 90); // picture y runs down
-        const QPointF across(std::sin(right) * kTickLength, -std::cos(right) * kTickLength);
-        painter.drawLine(at - across, at + across);
+        const QPointF right = pictureDirection(pose.direction + 90);
+        painter.drawLine(at - right * kTickLength, at + right * kTickLength);
         const double fromLabel = std::fmod(std::fabs(station), labelled);
-        if (fromLabel < 1e-6 || labelled - fromLabel < 1e-6)
-            painter.drawText(at + across * 1.4 + QPointF(2, 4), shortStation(station));
-    }
-}
-
-// The design elevation at `station`: the grade lines through the intersection points, rounded off
-// by the vertical curves (parabolas over the curve length).
-double designElevation(const std::vector<const ProfilePoint*>& pvis, double station) {
-    std::size_t n = 1;
-    while (n + 1 < pvis.size() && station > pvis[n]->station.value)
-        ++n;
-    const auto grade = [&](std::size_t i) {
-        return (pvis[i]->elevation.value - pvis[i - 1]->elevation.value) /
-               (pvis[i]->station.value - pvis[i - 1]->station.value);
-    };
-    double elevation = pvis[n - 1]->elevation.value + grade(n) * (station - pvis[n - 1]->station.value);
-    for (std::size_t i = 1; i + 1 < pvis.size(); ++i) {
-        const double length = pvis[i]->curveLength.value;
-        const double into = station - (pvis[i]->station.value - length / 2);
-        if (pvis[i]->hasCurve() && length > 0 && into > 0 && into < length) {
-            const double g1 = grade(i), g2 = grade(i + 1);
-            const double tangent = station <= pvis[i]->station.value ? 0 : (g2 - g1) * (station - pvis[i]->station.value);
-            elevation += (g2 - g1) / (2 * length) * into * into - tangent;
+        if (fromLabel < 1e-6 || labelled - fromLabel < 1e-6) {
+            const QString words = shortStation(station);
+            labels.place(labels.beyond(at + right * (kTickLength + 2), right, words), words);
         }
     }
-    return elevation;
 }
 
-std::vector<const ProfilePoint*> intersectionPoints(const Profile& profile) {
-    std::vector<const ProfilePoint*> pvis;
-    for (const ProfilePoint& p : profile.points)
-        if (p.kind == ProfilePointKind::Point && std::isfinite(p.station.value) && std::isfinite(p.elevation.value))
-            pvis.push_back(&p);
-    return pvis;
+// A mark at an end of the road and its label, set beyond the mark away from the road (`outward`) and
+// kept inside the picture.
+void paintEnd(QPainter& painter, Labels& labels, const QPointF& at, const QPointF& outward, bool start) {
+    constexpr double kMark = 6;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(start ? Qt::green : Qt::red);
+    if (start)
+        painter.drawEllipse(at, kMark, kMark);
+    else
+        painter.drawRect(QRectF(at - QPointF(kMark, kMark), QSizeF(2 * kMark, 2 * kMark)));
+    painter.setBrush(Qt::NoBrush);
+    labels.keepClear(QRectF(at - QPointF(kMark, kMark), QSizeF(2 * kMark, 2 * kMark)));
+    // Away from the road, else to either side of it, else back along it.
+    const QPointF left(outward.y(), -outward.x());
+    labels.placeInside(at, kMark + 3, {outward, left, -left, -outward},
+                       start ? QStringLiteral("Başlangıç") : QStringLiteral("Bitiş"));
+}
+
+// The terrain model: its outline lightly shaded, its thinned points lighter still.
+void paintTerrain(QPainter& painter, const Surroundings& surroundings, const PictureTransform& transform,
+                  const QRectF& area) {
+    if (surroundings.terrainOutline.size() >= 3) {
+        painter.setPen(QPen(QColor(0x8a, 0x9a, 0x70), 1.5));
+        painter.setBrush(QColor(0xee, 0xf2, 0xe4));
+        painter.drawPolygon(planPolygon(surroundings.terrainOutline, transform));
+        painter.setBrush(Qt::NoBrush);
+    }
+    QPolygonF inside;
+    for (const GridPoint& p : surroundings.terrainPoints) {
+        const QPointF at = transform.toPicture(p.y, p.x);
+        if (area.contains(at))
+            inside << at;
+    }
+    painter.setPen(QPen(QColor(0xc4, 0xc8, 0xb8), 1.2));
+    painter.drawPoints(inside);
+}
+
+// Everything the plan draws besides the alignment.
+void extendBySurroundings(QRectF& extent, bool& empty, const Surroundings& surroundings) {
+    for (const GridPoint& p : surroundings.terrainOutline)
+        extend(extent, empty, p.y, p.x);
+    for (const GridPoint& p : surroundings.terrainPoints)
+        extend(extent, empty, p.y, p.x);
+    for (const auto& line : surroundings.slopeLines)
+        for (const GridPoint& p : line)
+            extend(extent, empty, p.y, p.x);
+}
+
+void extendByAlignment(QRectF& extent, bool& empty, const Alignment& alignment) {
+    for (const HorizontalElement& e : alignment.elements)
+        for (const GridPoint& p : elementPoints(e, 20.0))
+            extend(extent, empty, p.y, p.x);
+}
+
+// The length of a scale bar about a fifth of `width` picture units: 1, 2 or 5 times a power of ten metres.
+double scaleBarLength(double unitsPerMetre, double width) {
+    const double wanted = width / 5 / unitsPerMetre;
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (double step : {5.0, 2.0, 1.0})
+        if (step * power <= wanted)
+            return step * power;
+    return power;
 }
 
 } // namespace
@@ -149,16 +238,17 @@ QColor elementColour(ElementKind kind) {
 QRectF planExtent(const RoadPicture& picture) {
     QRectF extent;
     bool empty = true;
-    for (const HorizontalElement& e : picture.alignment.elements)
-        for (const GridPoint& p : elementPoints(e, 20.0))
-            extend(extent, empty, p.y, p.x);
-    if (!empty)
-        return extent;
-    for (const GridPoint& p : picture.terrain)
-        extend(extent, empty, p.y, p.x);
-    for (const auto& line : picture.slopeLines)
-        for (const GridPoint& p : line)
-            extend(extent, empty, p.y, p.x);
+    extendByAlignment(extent, empty, picture.alignment);
+    if (empty)
+        extendBySurroundings(extent, empty, *picture.surroundings);
+    return extent;
+}
+
+QRectF wholePlanExtent(const RoadPicture& picture) {
+    QRectF extent;
+    bool empty = true;
+    extendByAlignment(extent, empty, picture.alignment);
+    extendBySurroundings(extent, empty, *picture.surroundings);
     return extent;
 }
 
@@ -178,37 +268,29 @@ void paintPlan(QPainter& painter, const RoadPicture& picture, const PictureTrans
         paintNote(painter, area, QStringLiteral("Yatay eleman yok: çizilecek güzergah bulunmadı"));
         return;
     }
+    painter.save();
+    painter.setClipRect(area);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!picture.terrain.empty()) {
-        QPolygonF inside;
-        for (const GridPoint& p : picture.terrain) {
-            const QPointF at = transform.toPicture(p.y, p.x);
-            if (area.contains(at))
-                inside << at;
-        }
-        painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 2));
-        painter.drawPoints(inside);
-    }
+    paintTerrain(painter, *picture.surroundings, transform, area);
     painter.setPen(QPen(QColor(0x80, 0x60, 0x20), 1));
-    for (const auto& line : picture.slopeLines)
+    for (const auto& line : picture.surroundings->slopeLines)
         painter.drawPolyline(planPolygon(line, transform));
     for (std::size_t i = 0; i < alignment.elements.size(); ++i) {
         const HorizontalElement& e = alignment.elements[i];
         painter.setPen(QPen(elementColour(e.kind), selectedElement == i ? 6 : 3, Qt::SolidLine, Qt::RoundCap));
         painter.drawPolyline(planPolygon(elementPoints(e), transform));
     }
-    paintStationTicks(painter, alignment, transform);
-    const GridPoint start = alignment.elements.front().start.point();
-    const GridPoint end = endPose(alignment.elements.back()).point;
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::green);
-    painter.drawEllipse(transform.toPicture(start.y, start.x), 6, 6);
-    painter.drawText(transform.toPicture(start.y, start.x) + QPointF(8, -8), QStringLiteral("Başlangıç"));
-    painter.setBrush(Qt::red);
-    const QPointF endAt = transform.toPicture(end.y, end.x);
-    painter.drawRect(QRectF(endAt - QPointF(6, 6), QSizeF(12, 12)));
-    painter.drawText(endAt + QPointF(8, -8), QStringLiteral("Bitiş"));
-    painter.setBrush(Qt::NoBrush);
+    // The ends' labels first: they matter most.
+    Labels labels(painter, area);
+    const HorizontalElement& first = alignment.elements.front();
+    const AxisPose end = endPose(alignment.elements.back());
+    paintEnd(painter, labels, transform.toPicture(first.start.y.value, first.start.x.value),
+             -pictureDirection(poseAlong(first, 0).direction), true);
+    paintEnd(painter, labels, transform.toPicture(end.point.y, end.point.x), pictureDirection(end.direction), false);
+    paintStationTicks(painter, alignment, transform, labels);
+    paintScaleBar(painter, transform, area);
+    paintNorthArrow(painter, area);
+    painter.restore();
 }
 
 void paintProfile(QPainter& painter, const Profile& profile, const PictureTransform& transform, const QRectF& area,
@@ -227,21 +309,16 @@ void paintProfile(QPainter& painter, const Profile& profile, const PictureTransf
     painter.drawPolyline(tangents);
     // A label that would overlap one already drawn is left out (intersection points close together,
     // as a circular curve's pieces are, would otherwise pile their labels up).
-    std::vector<QRectF> labels;
+    Labels labels(painter, area);
     const auto label = [&](const QPointF& at, const QString& words) {
-        const QRectF box = painter.fontMetrics().boundingRect(words).toRectF().translated(at);
-        for (const QRectF& drawn : labels)
-            if (drawn.intersects(box))
-                return;
-        labels.push_back(box);
-        painter.drawText(at, words);
+        labels.place(labels.beyond(at, QPointF(1, -1), words), words);
     };
     painter.setPen(Qt::black);
     for (std::size_t i = 1; i < pvis.size(); ++i) {
         const double grade = (pvis[i]->elevation.value - pvis[i - 1]->elevation.value) /
                              (pvis[i]->station.value - pvis[i - 1]->station.value) * 100;
         if (std::isfinite(grade)) // a vertical step has none
-            label((tangents[static_cast<qsizetype>(i - 1)] + tangents[static_cast<qsizetype>(i)]) / 2 + QPointF(0, -10),
+            label((tangents[static_cast<qsizetype>(i - 1)] + tangents[static_cast<qsizetype>(i)]) / 2 + QPointF(0, -4),
                   text(formatFixed(grade, 3)) + QStringLiteral(" %"));
     }
     const double first = pvis.front()->station.value, last = pvis.back()->station.value;
@@ -249,7 +326,7 @@ void paintProfile(QPainter& painter, const Profile& profile, const PictureTransf
     QPolygonF design;
     for (int i = 0; i <= pieces; ++i) {
         const double station = first + (last - first) * i / pieces;
-        design << transform.toPicture(station, designElevation(pvis, station));
+        design << transform.toPicture(station, profileHeight(profile, station).value_or(0));
     }
     painter.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 2));
     painter.drawPolyline(design);
@@ -260,7 +337,7 @@ void paintProfile(QPainter& painter, const Profile& profile, const PictureTransf
         painter.setPen(QPen(p.kind == ProfilePointKind::Point ? Qt::black : Qt::darkRed, 1));
         painter.drawEllipse(at, size, size);
         if (p.hasCurve())
-            label(at + QPointF(6, -6), QStringLiteral("L=") + text(p.curveLength.text));
+            label(at + QPointF(4, -4), QStringLiteral("L=") + text(p.curveLength.text));
     }
 }
 
@@ -295,16 +372,66 @@ std::optional<std::size_t> profilePointAt(const Profile& profile, const PictureT
     return nearest;
 }
 
-void paintRoad(QPainter& painter, const RoadPicture& picture, const QRectF& area) {
-    const bool withProfile = picture.alignment.profile && picture.alignment.profile->points.size() >= 2;
-    const QRectF planArea = withProfile ? QRectF(area.topLeft(), QSizeF(area.width(), area.height() * 0.65)) : area;
-    paintPlan(painter, picture, PictureTransform::fitting(planExtent(picture), planArea), planArea);
-    if (!withProfile)
+void paintScaleBar(QPainter& painter, const PictureTransform& transform, const QRectF& area) {
+    const double metres = scaleBarLength(transform.scale(), area.width());
+    if (!std::isfinite(metres) || !(metres > 0))
         return;
-    const QRectF profileArea(planArea.bottomLeft(), QSizeF(area.width(), area.height() - planArea.height()));
-    const Profile& profile = *picture.alignment.profile;
-    paintProfile(painter, profile,
-                 PictureTransform::fitting(profileExtent(profile), profileArea, kProfileExaggeration), profileArea);
+    const double length = metres * transform.scale();
+    const QPointF origin = area.bottomLeft() + QPointF(20, -20);
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRectF(origin + QPointF(0, -5), QSizeF(length / 2, 5)));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(origin + QPointF(length / 2, -5), QSizeF(length / 2, 5)));
+    const QFontMetricsF metrics = painter.fontMetrics();
+    painter.drawText(origin + QPointF(-metrics.horizontalAdvance(QStringLiteral("0")) / 2, -9), QStringLiteral("0"));
+    const QString words = text(formatGeneral(metres)) + QStringLiteral(" m");
+    painter.drawText(origin + QPointF(length - metrics.horizontalAdvance(words) / 2, -9), words);
+    painter.restore();
+}
+
+void paintNorthArrow(QPainter& painter, const QRectF& area) {
+    const QPointF tip = area.topRight() + QPointF(-30, 18);
+    QPolygonF arrow;
+    arrow << tip << tip + QPointF(9, 30) << tip + QPointF(0, 22) << tip + QPointF(-9, 30);
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawText(QRectF(tip + QPointF(-15, 32), QSizeF(30, 16)), Qt::AlignCenter, QStringLiteral("K"));
+    painter.restore();
+}
+
+void paintTitle(QPainter& painter, const QRectF& area, const QString& title) {
+    painter.save();
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    const QRectF box(area.topLeft(), QSizeF(area.width(), painter.fontMetrics().height() + 8));
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(title, Qt::ElideMiddle, static_cast<int>(box.width() - 20)));
+    painter.restore();
+}
+
+void paintRoad(QPainter& painter, const RoadPicture& picture, const QRectF& area) {
+    painter.fillRect(area, Qt::white);
+    const double titleHeight = painter.fontMetrics().height() + 8;
+    const QRectF drawing = area.adjusted(0, titleHeight, 0, 0);
+    const bool withProfile = picture.alignment.profile && picture.alignment.profile->points.size() >= 2;
+    const QRectF planArea = withProfile ? QRectF(drawing.topLeft(), QSizeF(drawing.width(), drawing.height() * 0.65))
+                                        : drawing;
+    paintPlan(painter, picture, PictureTransform::fitting(planExtent(picture), planArea), planArea);
+    if (withProfile) {
+        const QRectF profileArea(planArea.bottomLeft(), QSizeF(drawing.width(), drawing.height() - planArea.height()));
+        const Profile& profile = *picture.alignment.profile;
+        paintProfile(painter, profile,
+                     PictureTransform::fitting(profileExtent(profile), profileArea, kProfileExaggeration), profileArea);
+    }
+    paintTitle(painter, area, text(pictureTitle(picture)));
 }
 
 } // namespace velkor

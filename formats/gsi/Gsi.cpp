@@ -95,6 +95,14 @@ std::string gsiTemplatePointRecord(double station, double offset, double height)
     return "*11...." + gsiNumber(station) + " 35..10" + gsiNumber(offset) + " 36..10" + gsiNumber(height);
 }
 
+std::string gsiPointRecord(const std::string& name, double easting, double northing, std::optional<double> height) {
+    std::string field = name.size() < kGsiWordCharacters ? std::string(kGsiWordCharacters - name.size(), '0') + name : name;
+    std::string record = "*11....+" + field + " 81..10" + gsiNumber(easting) + " 82..10" + gsiNumber(northing);
+    if (height)
+        record += " 83..10" + gsiNumber(*height);
+    return record + " ";
+}
+
 namespace {
 
 // The record of element i.

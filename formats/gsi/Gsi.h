@@ -4,7 +4,9 @@
 
 #include "model/Alignment.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,14 @@ std::string gsiEndOfProfileRecord(double station, double height);
 
 // Template point record of crs.gsi: three words, no trailing blank, 72 characters.
 std::string gsiTemplatePointRecord(double station, double offset, double height);
+
+// The most characters a GSI-16 word holds: a point name longer than this does not fit word 11.
+inline constexpr std::size_t kGsiWordCharacters = 16;
+
+// Point record of a GSI point file, as instruments import fixed points: word 11 the point's name
+// (printable ASCII, at most kGsiWordCharacters, right-aligned and zero-filled as the keywords are), 81
+// and 82 its easting and northing, 83 its height when it has one; a trailing blank.
+std::string gsiPointRecord(const std::string& name, double easting, double northing, std::optional<double> height);
 
 // The records of aln.gsi: header, one record per element, end of alignment. With `transferSigns` (the
 // saved parts) a transition record directly before or after a counter-clockwise curve record takes

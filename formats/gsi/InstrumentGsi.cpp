@@ -1,6 +1,7 @@
 #include "formats/gsi/InstrumentGsi.h"
 
 #include "geometry/AlignmentGeometry.h"
+#include "geometry/ContinuousChain.h"
 #include "text/Encoding.h"
 #include "platform/Error.h"
 #include "text/Numbers.h"
@@ -104,11 +105,15 @@ std::vector<std::string> spiralAsArcRecords(const HorizontalElement& e, const st
     return records;
 }
 
-std::vector<std::string> elementRecords(const std::vector<HorizontalElement>& elements, std::size_t i) {
+// The records of element i; `atAnglePoint`: it starts at an angle point, whose record holds the vertex
+// itself (moved along the element after it, the point would bend the element before it).
+std::vector<std::string> elementRecords(const std::vector<HorizontalElement>& elements, std::size_t i,
+                                        bool atAnglePoint) {
     const HorizontalElement& e = elements[i];
     const std::string what = elementName(e);
     const double station = writtenStation(e.start.station.value);
-    const GridPoint point = pointAtWrittenStation(e.start.point(), e.start.station.value, e.startDirection);
+    const GridPoint point =
+        atAnglePoint ? e.start.point() : pointAtWrittenStation(e.start.point(), e.start.station.value, e.startDirection);
     const double y = point.y, x = point.x;
     for (double value : {station, y, x})
         needWordRoom(value, what);
@@ -184,10 +189,16 @@ std::string instrumentGsiFileName(const char* prefix, std::size_t number) {
 
 std::vector<std::string> instrumentAlignmentGsi(const Alignment& alignment) {
     std::vector<std::string> records{gsiAlignmentHeader()};
-    for (std::size_t i = 0; i < alignment.elements.size(); ++i)
-        for (std::string& record :
-             atLine(alignment.elements[i].sourceLine, [&] { return elementRecords(alignment.elements, i); }))
+    const std::vector<Kink> anglePoints = kinksOf(alignment);
+    auto anglePoint = anglePoints.begin();
+    for (std::size_t i = 0; i < alignment.elements.size(); ++i) {
+        const bool atAnglePoint = anglePoint != anglePoints.end() && anglePoint->index == i;
+        if (atAnglePoint)
+            ++anglePoint;
+        for (std::string& record : atLine(alignment.elements[i].sourceLine,
+                                          [&] { return elementRecords(alignment.elements, i, atAnglePoint); }))
             records.push_back(std::move(record));
+    }
     const AxisPoint& end = alignment.end;
     const double station = writtenStation(end.station.value);
     const double direction = alignment.elements.empty() ? 0 : alignment.elements.back().endDirection;

@@ -19,8 +19,9 @@ struct CrossSections;
 // from the leftmost offset to the rightmost. A number too large for a word's 16 digits stops the
 // writing with an Error naming the element.
 
-// The horizontal file's records. Throws Error for a spiral between two arcs, which the road format
-// cannot hold (a spiral there must begin or end at infinite radius).
+// The horizontal file's records. An element's record holds its point at the station it writes (to the
+// millimetre), or at an angle point (kinksOf) the vertex itself. Throws Error for a spiral between two
+// arcs, which the road format cannot hold (a spiral there must begin or end at infinite radius).
 std::vector<std::string> instrumentAlignmentGsi(const Alignment& alignment);
 
 // The vertical file's records: a straight grade at the start, at every intersection point without a

@@ -1,7 +1,7 @@
 #include "formats/landxml/StandardDocument.h"
 
 #include "model/Alignment.h"
-#include "geometry/AlignmentGeometry.h"
+#include "geometry/ContinuousChain.h"
 #include "geometry/Geometry.h"
 #include "text/Encoding.h"
 #include "platform/Error.h"
@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <numbers>
 #include <map>
 #include <set>
 #include "formats/landxml/XmlLines.h"
@@ -50,67 +49,54 @@ void needNumbers(const HorizontalElement& e, std::initializer_list<double> value
                                               : cp1254ToUtf8(e.stationLabel) + " istasyonundaki elemanın bir değeri");
 }
 
-GridPoint along(const GridPoint& from, double directionDegrees, double distance) {
-    const double r = directionDegrees * std::numbers::pi / 180;
-    return {from.y + distance * std::sin(r), from.x + distance * std::cos(r)};
-}
-
-// Where the tangents at two places meet; the middle of the chord when they are parallel.
-GridPoint tangentsMeet(const AxisPose& a, const AxisPose& b) {
-    const double ra = a.direction * std::numbers::pi / 180, rb = b.direction * std::numbers::pi / 180;
-    const double ay = std::sin(ra), ax = std::cos(ra), by = std::sin(rb), bx = std::cos(rb);
-    const double cross = ay * bx - ax * by;
-    const double dy = b.point.y - a.point.y, dx = b.point.x - a.point.x;
-    if (std::fabs(cross) < 1e-12)
-        return {(a.point.y + b.point.y) / 2, (a.point.x + b.point.x) / 2};
-    const double t = (dy * bx - dx * by) / cross;
-    return {a.point.y + t * ay, a.point.x + t * ax};
-}
-
 std::string radiusText(double radius) { return std::isinf(radius) ? "INF" : linear(radius); }
 
-void writeElement(std::string& xml, const HorizontalElement& e) {
+// The values an element of the design is written from.
+void needElementNumbers(const HorizontalElement& e) {
     needNumbers(e, {e.start.y.value, e.start.x.value, e.start.station.value, e.length, e.startDirection});
-    const AxisPose start{e.start.point(), e.startDirection};
-    const AxisPose end = endPose(e);
+    if (e.kind == ElementKind::Curve)
+        needNumbers(e, {e.radius});
+    if (e.kind == ElementKind::Spiral)
+        needNumbers(e, {e.radiusStart == kInfiniteRadius ? 0 : e.radiusStart,
+                        e.radiusEnd == kInfiniteRadius ? 0 : e.radiusEnd});
+}
+
+// An element of the continuous chain, with the values that follow from its start, direction, length
+// and radii.
+void writeElement(std::string& xml, const HorizontalElement& e) {
     const std::string rot = e.clockwise ? "cw" : "ccw";
     const std::string station = linear(e.start.station.value);
+    const std::string start = "<Start>" + pointText(e.start.point()) + "</Start>";
+    const std::string end = "<End>" + pointText(e.end.point()) + "</End>";
     switch (e.kind) {
     case ElementKind::Line:
         line(xml, 4, "<Line" + attribute("dir", angle(e.startDirection)) + attribute("length", linear(e.length)) +
                          attribute("staStart", station) + ">");
-        line(xml, 5, "<Start>" + pointText(start.point) + "</Start>");
-        line(xml, 5, "<End>" + pointText(end.point) + "</End>");
+        line(xml, 5, start);
+        line(xml, 5, end);
         line(xml, 4, "</Line>");
         break;
-    case ElementKind::Curve: {
-        needNumbers(e, {e.radius});
-        const double delta = e.length / e.radius; // radians
-        const GridPoint centre = along(start.point, e.startDirection + (e.clockwise ? 90 : -90), e.radius);
-        const double tangent = e.radius * std::tan(delta / 2);
-        line(xml, 4, "<Curve" + attribute("rot", rot) + attribute("chord", linear(2 * e.radius * std::sin(delta / 2))) +
-                         attribute("crvType", "arc") + attribute("delta", angle(delta * 180 / std::numbers::pi)) +
-                         attribute("dirEnd", angle(end.direction)) + attribute("dirStart", angle(e.startDirection)) +
+    case ElementKind::Curve:
+        line(xml, 4, "<Curve" + attribute("rot", rot) + attribute("chord", linear(e.chord)) +
+                         attribute("crvType", "arc") + attribute("delta", angle(e.delta)) +
+                         attribute("dirEnd", angle(e.endDirection)) + attribute("dirStart", angle(e.startDirection)) +
                          attribute("length", linear(e.length)) + attribute("radius", linear(e.radius)) +
-                         attribute("staStart", station) + attribute("tangent", linear(tangent)) + ">");
-        line(xml, 5, "<Start>" + pointText(start.point) + "</Start>");
-        line(xml, 5, "<Center>" + pointText(centre) + "</Center>");
-        line(xml, 5, "<End>" + pointText(end.point) + "</End>");
-        line(xml, 5, "<PI>" + pointText(along(start.point, e.startDirection, tangent)) + "</PI>");
+                         attribute("staStart", station) + attribute("tangent", linear(e.tangent)) + ">");
+        line(xml, 5, start);
+        line(xml, 5, "<Center>" + pointText(e.centre) + "</Center>");
+        line(xml, 5, end);
+        line(xml, 5, "<PI>" + pointText(e.pi) + "</PI>");
         line(xml, 4, "</Curve>");
         break;
-    }
     case ElementKind::Spiral:
-        needNumbers(e, {e.radiusStart == kInfiniteRadius ? 0 : e.radiusStart, e.radiusEnd == kInfiniteRadius ? 0 : e.radiusEnd});
         line(xml, 4, "<Spiral" + attribute("length", linear(e.length)) + attribute("radiusEnd", radiusText(e.radiusEnd)) +
                          attribute("radiusStart", radiusText(e.radiusStart)) + attribute("rot", rot) +
-                         attribute("spiType", "clothoid") + attribute("chord", linear(distanceBetween(start.point, end.point))) +
-                         attribute("dirEnd", angle(end.direction)) + attribute("dirStart", angle(e.startDirection)) +
-                         attribute("theta", angle(std::fabs(end.direction - e.startDirection))) +
-                         attribute("staStart", station) + ">");
-        line(xml, 5, "<Start>" + pointText(start.point) + "</Start>");
-        line(xml, 5, "<PI>" + pointText(tangentsMeet(start, end)) + "</PI>");
-        line(xml, 5, "<End>" + pointText(end.point) + "</End>");
+                         attribute("spiType", "clothoid") + attribute("chord", linear(e.chord)) +
+                         attribute("dirEnd", angle(e.endDirection)) + attribute("dirStart", angle(e.startDirection)) +
+                         attribute("theta", angle(e.theta)) + attribute("staStart", station) + ">");
+        line(xml, 5, start);
+        line(xml, 5, "<PI>" + pointText(e.pi) + "</PI>");
+        line(xml, 5, end);
         line(xml, 4, "</Spiral>");
         break;
     }
@@ -173,14 +159,19 @@ std::string standardAlignmentXml(const Alignment& alignment, const std::string& 
                                 const CrossSections* crossSections) {
     std::string xml;
     const double start = need(alignment.start.station, "eksen başlangıç istasyonu");
-    const double length = need(alignment.end.station, "eksen bitiş istasyonu") - start;
+    double length = need(alignment.end.station, "eksen bitiş istasyonu") - start;
+    for (const HorizontalElement& e : alignment.elements)
+        needElementNumbers(e);
+    const ContinuousChain chain = continuousChain(alignment);
+    if (!chain.elements.empty())
+        length = chain.elements.back().end.station.value - start;
     line(xml, 2, "<Alignment" + attribute("name", xmlEscape(name)) + attribute("length", linear(length)) +
                      attribute("staStart", linear(start)) + ">");
     line(xml, 3, "<CoordGeom>");
-    for (const HorizontalElement& e : alignment.elements)
+    for (const HorizontalElement& e : chain.elements)
         writeElement(xml, e);
     line(xml, 3, "</CoordGeom>");
-    for (const StationEquation& equation : alignment.stationEquations)
+    for (const StationEquation& equation : chain.stationEquations)
         line(xml, 3, "<StaEquation" + attribute("staAhead", linear(equation.ahead)) +
                          attribute("staBack", linear(equation.back)) + attribute("staInternal", linear(equation.internal)) +
                          "/>");

@@ -10,9 +10,10 @@
 namespace velkor {
 
 // Writes a LandXML 1.2 document that schema-following readers take (Windows-1254 text, CR LF, saved
-// as UTF-8): the 1.2 namespace, `stamp`, VELKOR and its version as the application; every element's
-// geometry computed from the model with enough decimals that start, end, centre and PI agree with its
-// radius, length and directions to far below 0.01 mm; cross sections as CrossSectPnt points named by
+// as UTF-8): the 1.2 namespace, `stamp`, VELKOR and its version as the application; each alignment's
+// elements as its continuous chain (ContinuousChain.h), every element starting where the one before
+// ends, with enough decimals that start, end, centre and PI agree with its radius, length and
+// directions to far below 0.01 mm; cross sections as CrossSectPnt points named by
 // their point names; the slope plan as further alignments with unique, non-empty names; the terrain
 // model as a TIN surface at the document's root. Throws Error naming the element or section for a
 // value that is not a number.

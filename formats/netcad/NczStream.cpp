@@ -1,6 +1,7 @@
 #include "formats/netcad/NczStream.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <bit>
@@ -259,12 +260,30 @@ std::int32_t NczHeader::layerTableOffset() const { return int32At(bytes, 8); }
 
 std::int32_t NczHeader::entityOffset() const { return int32At(bytes, 40); }
 
+namespace {
+
+Error notDrawing(const std::string& reason, std::uint64_t offset) {
+    Error error("Bu dosya bir NetCAD çizimi değil: " + reason);
+    error.setOffset(offset);
+    return error;
+}
+
+} // namespace
+
 void readHeader(NczStream& stream, NczHeader& header) {
     header.bytes.fill(0);
     stream.seek(0);
+    if (stream.size() == 0)
+        throw notDrawing("dosya boş.", 0);
     auto head = readHead(stream);
-    if (!head || head->type != kHeaderRecord)
-        return;
+    if (!head)
+        throw notDrawing("dosya " + std::to_string(stream.size()) + " bayt; bir çizimin başlık kaydına yetmiyor.", 0);
+    if (head->type != kHeaderRecord)
+        throw notDrawing("bir çizim başlık kaydıyla (kayıt türü 1) başlar, bu dosya " + std::to_string(head->type) +
+                             " ile başlıyor.",
+                         0);
+    if (head->length < 0 || stream.remaining() < static_cast<std::uint64_t>(head->length))
+        throw notDrawing("başlık kaydının uzunluğu (" + std::to_string(head->length) + " bayt) dosyaya sığmıyor.", 1);
     copyBody(stream, head->length, header, 0);
 
     if (header.layerTableOffset() == -1)
@@ -282,36 +301,46 @@ std::string layerName(const NczHeader& header, std::uint8_t layer) {
     return std::string(reinterpret_cast<const char*>(header.bytes.data() + at + 1), length);
 }
 
-void walkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler) {
+WalkEnd walkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler) {
     if (header.entityOffset() <= 0)
-        return;
+        return {};
+    if (static_cast<std::uint64_t>(header.entityOffset()) > stream.size())
+        return {WalkEnd::Reason::CutRecord, stream.size()};
     stream.seek(header.entityOffset());
     bool skipping = false; // one flag, not a depth: one type 16 ends any number of type 15
+    std::uint64_t recordStart = 0;
     try {
-        while (const auto head = readHead(stream)) {
+        for (;;) {
+            recordStart = static_cast<std::uint64_t>(stream.position());
+            const auto head = readHead(stream);
+            if (!head)
+                return {};
             if (head->type == kSectionEnd) {
                 skipping = false; // its length is not used: the next head follows at once
                 continue;
             }
             if (head->length < 0)
-                return; // would move the walk backwards
-            if (head->type == kSectionStart) {
+                return {WalkEnd::Reason::BadLength, recordStart}; // would move the walk backwards
+            // A body that runs past the end is still read as far as its parts go; the walk ends after it.
+            const bool cut = stream.remaining() < static_cast<std::uint64_t>(head->length);
+            const WalkEnd cutHere{WalkEnd::Reason::CutRecord, recordStart};
+            if (head->type == kSectionStart || (head->type != kEntity && head->type != kEntityWithExtension) ||
+                skipping) {
+                if (cut)
+                    return cutHere;
                 stream.advance(head->length);
-                skipping = true;
+                if (head->type == kSectionStart)
+                    skipping = true;
                 continue;
             }
-            if ((head->type != kEntity && head->type != kEntityWithExtension) || skipping) {
-                stream.advance(head->length);
-                continue;
-            }
-            const std::int64_t recordStart = stream.position();
             const auto record = readEntityParts(stream, *head);
             if (!record)
-                return;
-            const auto kindRead = atOffset(static_cast<std::uint64_t>(recordStart),
-                                           [&] { return handler(stream, *record, header); });
+                return cutHere;
+            const auto kindRead = atOffset(recordStart + 5, [&] { return handler(stream, *record, header); });
             if (!kindRead)
-                return;
+                return cutHere;
+            if (cut)
+                return cutHere;
             // A longer body is skipped to its end; after a shorter one the walk goes on where reading stopped.
             const std::int64_t bodyRead = record->partsRead + *kindRead;
             if (bodyRead < head->length)
@@ -319,7 +348,23 @@ void walkEntities(NczStream& stream, const NczHeader& header, const EntityHandle
         }
     } catch (const std::bad_alloc&) {
         // Memory exhausted while a list grows ends the walk; what was added stays.
+        return {WalkEnd::Reason::OutOfMemory, recordStart};
     }
+}
+
+std::string earlyEndWarning(const std::filesystem::path& drawing, const WalkEnd& end, const std::string& read) {
+    const std::string where = utf8Of(drawing.filename()) + " " + std::to_string(end.offset) + ". baytta ";
+    switch (end.reason) {
+    case WalkEnd::Reason::Whole:
+        return {};
+    case WalkEnd::Reason::CutRecord:
+        return where + "yarım kayıtla bitiyor; okunan: " + read + ".";
+    case WalkEnd::Reason::BadLength:
+        return where + "uzunluğu eksi olan bozuk bir kayıt var; okuma orada bitti; okunan: " + read + ".";
+    case WalkEnd::Reason::OutOfMemory:
+        return where + "bellek yetmediği için okuma bitti; okunan: " + read + ".";
+    }
+    return {};
 }
 
 } // namespace velkor

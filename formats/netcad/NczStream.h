@@ -67,7 +67,9 @@ struct NczHeader {
 };
 
 // Clears the header area and fills it from the header record at offset 0 and the layer table.
-// Bodies longer than their room are copied as far as they fit.
+// Bodies longer than their room are copied as far as they fit; a layer table that is missing or cut
+// leaves the names empty. Throws Error (with the byte) when the bytes do not begin with a whole
+// header record: they are not a NetCAD drawing.
 void readHeader(NczStream& stream, NczHeader& header);
 
 // Name of layer L (0-255) as stored; a length byte that claims more than the area holds gives what fits.
@@ -90,11 +92,28 @@ struct EntityRecord {
 using EntityHandler =
     std::function<std::optional<std::int64_t>(NczStream&, const EntityRecord&, const NczHeader&)>;
 
+// How an entity walk ended: at the end of the drawing (fewer than 5 bytes left), or early at the
+// record that starts at `offset`.
+struct WalkEnd {
+    enum class Reason {
+        Whole,       // every record read
+        CutRecord,   // the drawing ends inside the record (or before its first entity record)
+        BadLength,   // the record's length is negative
+        OutOfMemory, // memory ran out while the record was taken
+    };
+    Reason reason = Reason::Whole;
+    std::uint64_t offset = 0;
+};
+
 // Walks the entity stream from EntityOffset and hands every entity record that is not inside a
 // type 15/16 section to the handler. Ends at the end of the bytes, at a record cut by the end, at a
-// negative length, or when memory runs out (what was handed on stays). Errors of the file itself
-// (it changed while being read) and of the handler pass on.
-void walkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler);
+// negative length, or when memory runs out (what was handed on stays), and says which. Errors of the
+// file itself (it changed while being read) and of the handler pass on.
+WalkEnd walkEntities(NczStream& stream, const NczHeader& header, const EntityHandler& handler);
+
+// The warning for a walk that ended early, naming the drawing and what was read ("3 nokta, 1 üçgen");
+// "" when the walk read every record.
+std::string earlyEndWarning(const std::filesystem::path& drawing, const WalkEnd& end, const std::string& read);
 
 // Little-endian values at a byte offset of a block.
 double doubleAt(std::span<const unsigned char> block, std::size_t offset);

@@ -126,6 +126,12 @@ bool hasAxisLayer(const std::filesystem::path& file) {
     return false;
 }
 
+void warnOfEarlyEnd(Feedback& feedback, const std::filesystem::path& drawing, const WalkEnd& end,
+                    const std::string& read) {
+    if (const std::string warning = earlyEndWarning(drawing, end, read); !warning.empty())
+        feedback.warning(warning);
+}
+
 class TerrainDriver : public InputDriver {
 public:
     std::string_view id() const override { return "netcad-terrain"; }
@@ -144,7 +150,10 @@ public:
         progress.matching = [&](int percent) { feedback.progress(RunStep::MatchingTerrain, percent); };
         road.terrain = inFile(file, [&] {
             NczStream stream(file);
-            TerrainModel model = readTerrainModel(stream, progress);
+            TerrainDrawing drawing = readTerrainDrawing(stream, progress);
+            TerrainModel& model = drawing.model;
+            warnOfEarlyEnd(feedback, file, drawing.end,
+                           std::to_string(model.points.size()) + " nokta, " + std::to_string(model.faces.size()) + " üçgen");
             const std::size_t leftOut = facesWithoutPoints(model);
             if (model.points.empty() || model.faces.size() == leftOut)
                 throw Error("Çizimde arazi modeli yok (" + std::to_string(model.points.size()) + " nokta, " +
@@ -154,7 +163,7 @@ public:
                 feedback.warning(std::to_string(leftOut) +
                                  " üçgenin bir köşesi hiçbir noktaya denk gelmediği için yüzeye alınmadı (" +
                                  file.filename().string() + ").");
-            return model;
+            return std::move(model);
         });
     }
 };
@@ -169,10 +178,13 @@ public:
     bool identify(const std::filesystem::path& file) const override {
         return hasExtension(file, ".ncz") && hasAxisLayer(file);
     }
-    void read(const std::filesystem::path& file, const Request&, Road& road, Feedback&) const override {
+    void read(const std::filesystem::path& file, const Request&, Road& road, Feedback& feedback) const override {
         road.slopePlan = inFile(file, [&] {
             NczStream stream(file);
             const SlopePlan plan = readSlopePlan(stream);
+            warnOfEarlyEnd(feedback, file, plan.end,
+                           std::to_string(plan.axis.size()) + " eksen noktası, " + std::to_string(plan.lines.size()) +
+                               " şev çizgisi");
             if (plan.axis.empty())
                 throw Error("Çizimde şevli plan ekseni yok: adı K_EKS ile başlayan bir katmanda nokta bulunamadı.");
             return slopePlanAlignments(plan);

@@ -91,7 +91,7 @@ SlopePlan readSlopePlan(NczStream& stream) {
             plan.lines.push_back(std::move(line));
         return read;
     };
-    walkEntities(stream, header, handler);
+    plan.end = walkEntities(stream, header, handler);
     return plan;
 }
 

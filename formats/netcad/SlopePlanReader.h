@@ -37,10 +37,11 @@ struct SlopeLine {
 struct SlopePlan {
     std::vector<PlanAxisPoint> axis;
     std::vector<SlopeLine> lines;
+    WalkEnd end; // how far the drawing could be read
 };
 
-// Reads the axis points and slope polylines of a NetCAD drawing. Throws Error (with the file) when
-// it cannot be opened or changes while it is read.
+// Reads the axis points and slope polylines of a NetCAD drawing. Throws Error (with the file and byte)
+// when it cannot be opened, is no NetCAD drawing or changes while it is read.
 SlopePlan readSlopePlan(NczStream& stream);
 SlopePlan readSlopePlan(std::span<const unsigned char> bytes);
 

@@ -219,7 +219,7 @@ private:
 
 } // namespace
 
-TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress) {
+TerrainDrawing readTerrainDrawing(NczStream& stream, const TerrainProgress& progress) {
     TerrainBuilder builder(std::min<std::uint64_t>(kListRoom, stream.size() / kSmallestEntity));
     NczHeader header;
     readHeader(stream, header);
@@ -247,15 +247,15 @@ TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress
         }
         return 0;
     };
-    walkEntities(stream, header, handler);
+    const WalkEnd end = walkEntities(stream, header, handler);
     if (progress.reading)
         progress.reading(stream.size(), stream.size());
-    return builder.finish(progress.matching);
+    return {builder.finish(progress.matching), end};
 }
 
-TerrainModel readTerrainModel(std::span<const unsigned char> bytes, const TerrainProgress& progress) {
+TerrainDrawing readTerrainDrawing(std::span<const unsigned char> bytes, const TerrainProgress& progress) {
     NczStream stream(bytes);
-    return readTerrainModel(stream, progress);
+    return readTerrainDrawing(stream, progress);
 }
 
 } // namespace velkor

@@ -20,11 +20,17 @@ struct TerrainProgress {
     std::function<void(int percent)> matching;
 };
 
+// The terrain model a drawing holds, and how far the drawing could be read.
+struct TerrainDrawing {
+    TerrainModel model;
+    WalkEnd end;
+};
+
 // Reads every point and triangle of a NetCAD drawing and matches each triangle corner to the first
 // point whose coordinate text ("%11.3f%12.3f%10.3f,") equals the corner's. Points and triangles of
-// all layers are taken. Throws Error (with the file) when the file cannot be opened or changes while
-// it is read.
-TerrainModel readTerrainModel(NczStream& stream, const TerrainProgress& progress = {});
-TerrainModel readTerrainModel(std::span<const unsigned char> bytes, const TerrainProgress& progress = {});
+// all layers are taken. Throws Error (with the file and byte) when the file cannot be opened, is no
+// NetCAD drawing or changes while it is read.
+TerrainDrawing readTerrainDrawing(NczStream& stream, const TerrainProgress& progress = {});
+TerrainDrawing readTerrainDrawing(std::span<const unsigned char> bytes, const TerrainProgress& progress = {});
 
 } // namespace velkor

@@ -171,7 +171,10 @@ TEST_F(MainWindowTest, StartsIdleWithItsMenusAndStatusBar) {
     std::vector<std::string> captions;
     for (const QAction* item : m_window.menuBar()->actions().at(0)->menu()->actions())
         captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
-    EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "Ara", "-", "Hakkında", "-", "Çık"));
+    EXPECT_THAT(captions, ElementsAre("Aç", "-", "Kaydet", "-", "&Aplikasyon listesi…", "&Rapor…", "-", "Ara", "-",
+                                      "Hakkında", "-", "Çık"));
+    EXPECT_FALSE(action("stakeoutList")->isEnabled()) << "only once a conversion is shown";
+    EXPECT_FALSE(action("report")->isEnabled());
     captions.clear();
     for (const QAction* item : child<QMenu>(&m_window, "viewMenu")->actions())
         captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
@@ -222,6 +225,8 @@ TEST_F(MainWindowTest, AConversionShowsTheDocumentAndSwitchesTheMenus) {
     convert({fixture("straight_h.cks"), fixture("straight_v.cks")});
     ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
     EXPECT_THAT(enabledItems(), ElementsAre(false, true, true, false, true, true));
+    EXPECT_TRUE(action("stakeoutList")->isEnabled());
+    EXPECT_TRUE(action("report")->isEnabled());
     EXPECT_TRUE(view()->isVisible());
     // The document fills the window's height; the plan, profile and findings are beside it.
     EXPECT_EQ(view()->height(), m_window.centralWidget()->height());
@@ -345,6 +350,41 @@ TEST_F(MainWindowTest, ALandXmlDesignOpensWithoutTheReportDialogAndSavesInstrume
     EXPECT_EQ(m_files.saveRequests[0].fileName, QString::fromStdString((folder / "design.velkor.xml").string()));
     for (const char* name : {"design.velkor.xml", "ALN00001.GSI", "ALN00002.GSI"})
         EXPECT_TRUE(fs::exists(folder / name)) << name;
+}
+
+// A design with two alignments: the chooser beside the tabs shows either, and a pick in the second
+// one's plan selects its XML, not the first one's.
+TEST_F(MainWindowTest, TheAlignmentChooserShowsEachAlignmentAndItsXml) {
+    m_window.openFiles({writeDesign("two.xml",
+                                      "<?xml version=\"1.0\"?><LandXML><Units><Metric linearUnit=\"meter\"/></Units>"
+                                      "<Alignments><Alignment name=\"A\" staStart=\"0\" length=\"100\"><CoordGeom>"
+                                      "<Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom></Alignment>"
+                                      "<Alignment name=\"B\" staStart=\"0\" length=\"80\"><CoordGeom>"
+                                      "<Line><Start>0 0</Start><End>50 0</End></Line>"
+                                      "<Line><Start>50 0</Start><End>80 0</End></Line></CoordGeom></Alignment>"
+                                      "</Alignments></LandXML>")});
+    m_window.waitUntilIdle();
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    RoadViews* views = m_window.roadViews();
+    QComboBox* chooser = views->alignments();
+    ASSERT_TRUE(chooser->isVisibleTo(views));
+    ASSERT_EQ(chooser->count(), 2);
+    EXPECT_EQ(chooser->itemText(1), "B");
+    EXPECT_EQ(views->picture()->alignment.name, "A");
+
+    QTest::keyClick(chooser, Qt::Key_Down);
+    EXPECT_EQ(views->alignment(), 1u);
+    EXPECT_EQ(views->plan()->title(), QString::fromUtf8("two.velkor — Eksen B"));
+    const Alignment& b = views->picture()->alignment;
+    ASSERT_EQ(b.name, "B");
+    views->setCurrentWidget(views->plan());
+    views->plan()->fit();
+    const GridPoint onSecond = poseAlong(b.elements[1], 15).point;
+    QTest::mouseClick(views->plan(), Qt::LeftButton, {},
+                      views->plan()->transform().toPicture(onSecond.y, onSecond.x).toPoint());
+    const std::string selected = view()->selectedText().toStdString();
+    EXPECT_THAT(selected, ::testing::StartsWith("<Line "));
+    EXPECT_THAT(selected, HasSubstr("<End>80.000000 0.000000</End>"));
 }
 
 // Everything a design's reading warns of comes in one box, with no progress window left beside it.
@@ -501,9 +541,9 @@ TEST_F(MainWindowTest, AnErrorInAnyInputLeavesAcEnabled) {
         {"bad cross-section file", {fixture("straight_h.cks")}, {"crossSections"}, {fixture("bad_first_field.kse")},
          "'x' is not a valid integer value."},
         {"empty terrain drawing", {fixture("straight_h.cks")}, {"terrain"},
-         {QString::fromStdString((folder / "empty.ncz").string())}, "Çizimde arazi modeli yok"},
+         {QString::fromStdString((folder / "empty.ncz").string())}, "Bu dosya bir NetCAD çizimi değil: dosya boş."},
         {"random bytes as terrain", {fixture("straight_h.cks")}, {"terrain"},
-         {QString::fromStdString((folder / "random.ncz").string())}, "Çizimde arazi modeli yok"},
+         {QString::fromStdString((folder / "random.ncz").string())}, "Bu dosya bir NetCAD çizimi değil"},
         {"terrain drawing as the slope plan", {fixture("straight_h.cks")}, {"slopePlan"},
          {kExample + "terrain.ncz"}, "Çizimde şevli plan ekseni yok"},
     };

@@ -10,13 +10,16 @@
 
 #include <QImage>
 
+#include <cmath>
+#include <set>
+
 namespace velkor {
 namespace {
 
 std::shared_ptr<const RoadPicture> examplePicture() {
     const test::TemporaryFolder folder;
     return std::make_shared<const RoadPicture>(
-        roadPicture(test::convertReports(test::exampleReports(), folder).road));
+        roadPictures(test::convertReports(test::exampleReports(), folder).road, folder / "road.xml").front());
 }
 
 // True when a pixel within one of `at` has exactly `colour`.
@@ -67,18 +70,75 @@ TEST(PlanView, AModelWithoutElementsShowsOnlyANote) {
     EXPECT_LT(written, 400 * 300 / 20);  // and nothing else
 }
 
+// A gridded model of a million points, row by row: the drawn points reach its every part and most of
+// its columns (a pick at the same place of every run of 50 points would draw 20 columns: stripes).
 TEST(RoadPicture, ThinsAMillionTerrainPointsEvenlyForDrawing) {
     Road road;
     road.terrain.emplace();
-    for (int i = 0; i < 1000000; ++i)
-        road.terrain->points.push_back({static_cast<double>(i), 0.0, 0.0F});
-    const RoadPicture picture = roadPicture(road);
-    EXPECT_LE(picture.terrain.size(), kTerrainPointsDrawn);
-    EXPECT_GE(picture.terrain.size(), kTerrainPointsDrawn * 9 / 10);
-    EXPECT_EQ(picture.terrain.front().y, 0);
-    EXPECT_GT(picture.terrain.back().y, 990000); // the whole model, not its beginning
-    EXPECT_TRUE(picture.alignment.elements.empty());
-    EXPECT_TRUE(picture.findings.empty());
+    for (int row = 0; row < 1000; ++row)
+        for (int column = 0; column < 1000; ++column)
+            road.terrain->points.push_back({static_cast<double>(column), static_cast<double>(row), 0.0F});
+    const std::vector<RoadPicture> pictures = roadPictures(road, "arazi.xml");
+    ASSERT_EQ(pictures.size(), 1u);
+    const Surroundings& surroundings = *pictures.front().surroundings;
+    const auto& drawn = surroundings.terrainPoints;
+    EXPECT_LE(drawn.size(), kTerrainPointsDrawn);
+    EXPECT_GE(drawn.size(), kTerrainPointsDrawn * 9 / 10);
+    EXPECT_LT(drawn.front().x, 1);
+    EXPECT_GT(drawn.back().x, 998); // the whole model, not its beginning
+    std::set<double> columns;
+    for (const GridPoint& p : drawn)
+        columns.insert(p.y);
+    EXPECT_GT(columns.size(), 900u);
+    // The outline is the model's four corners, counter-clockwise from the lower left one.
+    const std::vector<std::pair<double, double>> corners = {{0, 0}, {999, 0}, {999, 999}, {0, 999}};
+    std::vector<std::pair<double, double>> outline;
+    for (const GridPoint& p : surroundings.terrainOutline)
+        outline.emplace_back(p.y, p.x);
+    EXPECT_EQ(outline, corners);
+    EXPECT_TRUE(pictures.front().alignment.elements.empty());
+    EXPECT_TRUE(pictures.front().findings.empty());
+}
+
+TEST(ConvexHull, KeepsTheCornersOfAnyShape) {
+    using Points = std::vector<GridPoint>;
+    const auto pairs = [](const Points& points) {
+        std::vector<std::pair<double, double>> out;
+        for (const GridPoint& p : points)
+            out.emplace_back(p.y, p.x);
+        return out;
+    };
+    struct Case { const char* name; Points points; std::vector<std::pair<double, double>> hull; };
+    const Case kCases[] = {
+        {"triangle with points inside and on its edges",
+         {{0, 0}, {4, 0}, {2, 3}, {2, 1}, {2, 0}, {1, 1.5}}, {{0, 0}, {4, 0}, {2, 3}}},
+        {"points on one line", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {{0, 0}, {3, 3}}},
+        {"one point repeated", {{5, 5}, {5, 5}, {5, 5}}, {{5, 5}}},
+        {"a coordinate that is no number is passed over",
+         {{0, 0}, {1, 0}, {0, 1}, {std::nan(""), 7}}, {{0, 0}, {1, 0}, {0, 1}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pairs(convexHull(c.points)), c.hull);
+    }
+}
+
+// A road and the pictures' names: the title and the proposed files carry the document's name, and the
+// alignment's when the road has several; letters a file name cannot hold become "_".
+TEST(RoadPicture, TitlesAndProposedFiles) {
+    Road road;
+    road.alignments.resize(2);
+    road.alignments[0].name = "Ana yol";
+    road.alignments[1].name = "Kol 2/B"; // Windows-1254: no letters beyond ASCII here
+    const std::filesystem::path document = std::filesystem::path("proje") / "Yol.xml";
+    const std::vector<RoadPicture> pictures = roadPictures(road, document);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictureTitle(pictures[0]), "Yol — Eksen Ana yol");
+    EXPECT_EQ(proposedPictureFile(pictures[0], "plan"), std::filesystem::path("proje") / "Yol-Ana yol-plan.png");
+    EXPECT_EQ(proposedPictureFile(pictures[1], "profil"), std::filesystem::path("proje") / "Yol-Kol 2_B-profil.png");
+    road.alignments.resize(1);
+    EXPECT_EQ(proposedPictureFile(roadPictures(road, document).front(), "plan"),
+              std::filesystem::path("proje") / "Yol-plan.png");
 }
 
 } // namespace

@@ -301,6 +301,148 @@ TEST(VelkorConvert, PlotDrawsThePlanAndProfileAsSvgOrPng) {
 }
 #endif
 
+// The stakeout list comes with the rest of the result, at the interval asked; its rows of the example
+// road worked out by hand from the report: on the first straight (160.000 m between its rounded points
+// for 160 m of stations) and on the grade of 2.5 % from 812.500 m.
+TEST(VelkorConvert, WritesAStakeoutListWithTheResult) {
+    if (!examplesPresent())
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
+    Folder folder;
+    const fs::path out = folder / "road.xml";
+    const std::vector<std::string> road = {(kExamples / "road-horizontal.cks").string(),
+                                           (kExamples / "road-vertical.cks").string(), "--cross-sections",
+                                           (kExamples / "cross-sections.kse").string(), "-o", out.string()};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), road.begin(), road.end());
+        return more;
+    };
+    const RunResult every20 = convert(with({"--stakeout", (folder / "liste.csv").string()}), folder);
+    EXPECT_EQ(every20.exitCode, 0) << every20.err;
+    EXPECT_THAT(every20.out, EndsWith("prf_1road.gsi\n" + (folder / "liste.csv").string() + "\n"));
+    const std::string list = fileBytes(folder / "liste.csv");
+    EXPECT_THAT(list, StartsWith("Nokta,İstasyon,Ofset,Y,X,Z\r\nTF0+000.000,0.000,0.000,498213.450,4421876.320,812.500\r\n"));
+    for (const char* row : {"E0+020,20.000,0.000,498231.190,4421885.555,813.000\r\n",
+                            "SA20+020.000,20.000,3.500,498232.806,4421882.450,100.050\r\n",
+                            "TS0+160.000,160.000,0.000,498355.372,4421950.200,816.500\r\n",
+                            "PS1+060.000,1060.000,0.000,499210.469,4422175.263,821.320\r\n"})
+        EXPECT_THAT(list, HasSubstr(row));
+
+    const RunResult every50 =
+        convert(with({"--stakeout", (folder / "liste.txt").string(), "--stakeout-interval", "50"}), folder);
+    EXPECT_EQ(every50.exitCode, 0) << every50.err;
+    const std::string text = fileBytes(folder / "liste.txt");
+    EXPECT_THAT(text, HasSubstr("\r\nE0+050 50.000 0.000 498257.801 4421899.407 813.750\r\n"
+                                "E0+100 100.000 0.000 498302.151 4421922.495 815.000\r\n"));
+    EXPECT_THAT(text, Not(HasSubstr("E0+020 ")));
+
+    // A name of another form, a wrong interval and a list named as an instrument file stop the run
+    // before anything is written.
+    fs::remove(out);
+    const struct {
+        std::vector<std::string> options;
+        const char* message;
+    } kRefused[] = {
+        {{"--stakeout", (folder / "liste.xls").string()}, "Aplikasyon listesinin adı .csv, .txt ya da .gsi ile bitmeli"},
+        {{"--stakeout", (folder / "l.csv").string(), "--stakeout-interval", "0"}, "0.01 ile 100000 m arasında"},
+        {{"--stakeout", (folder / "ALN00001.GSI").string(), "--gsi", "instrument"}, "İki çıktı aynı dosyaya yazılacaktı"},
+    };
+    for (const auto& refused : kRefused) {
+        const RunResult run = convert(with(refused.options), folder);
+        EXPECT_EQ(run.exitCode, 2) << refused.message;
+        EXPECT_THAT(run.err, HasSubstr(refused.message));
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// Every alignment of a design, each point named with its alignment; the one picked, without.
+TEST(VelkorConvert, WritesTheStakeoutListOfEveryAlignmentOfADesign) {
+    Folder folder;
+    test::writeBytes(folder / "design.xml", kTwoAlignments);
+    const RunResult all = convert({(folder / "design.xml").string(), "--stakeout", (folder / "l.csv").string()}, folder);
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(fileBytes(folder / "l.csv"), "Nokta,İstasyon,Ofset,Y,X,Z\r\n"
+                                           "Kuzey_yolu/PB0+000.000,0.000,0.000,0.000,0.000,\r\n"
+                                           "Kuzey_yolu/E0+020,20.000,0.000,0.000,20.000,\r\n"
+                                           "Kuzey_yolu/E0+040,40.000,0.000,0.000,40.000,\r\n"
+                                           "Kuzey_yolu/E0+060,60.000,0.000,0.000,60.000,\r\n"
+                                           "Kuzey_yolu/E0+080,80.000,0.000,0.000,80.000,\r\n"
+                                           "Kuzey_yolu/PS0+100.000,100.000,0.000,0.000,100.000,\r\n"
+                                           "Güney/PB0+500.000,500.000,0.000,0.000,0.000,10.000\r\n"
+                                           "Güney/E0+520,520.000,0.000,20.000,0.000,10.400\r\n"
+                                           "Güney/E0+540,540.000,0.000,40.000,0.000,10.800\r\n"
+                                           "Güney/PS0+550.000,550.000,0.000,50.000,0.000,11.000\r\n");
+    const RunResult one = convert({(folder / "design.xml").string(), "--alignment", "Güney", "--stakeout",
+                                   (folder / "g.gsi").string(), "--stakeout-interval", "25"},
+                                  folder);
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(fileBytes(folder / "g.gsi"),
+              "*11....+00000PB0+500.000 81..10+0000000000000000 82..10+0000000000000000 83..10+0000000000010000 \r\n"
+              "*11....+0000000000E0+525 81..10+0000000000025000 82..10+0000000000000000 83..10+0000000000010500 \r\n"
+              "*11....+00000PS0+550.000 81..10+0000000000050000 82..10+0000000000000000 83..10+0000000000011000 \r\n");
+}
+
+#ifdef VELKOR_PLOT
+// The text of a PDF file by pdftotext, pages separated by form feeds; empty without pdftotext.
+std::string pdfText(const fs::path& pdf, const Folder& folder) {
+    const fs::path text = folder / "pdf.txt";
+    const std::string command = "pdftotext -enc UTF-8 " + shellQuoted(pdf.string()) + " " + shellQuoted(text.string());
+    return std::system(command.c_str()) == 0 ? fileBytes(text) : std::string();
+}
+
+bool havePdfTools() { return std::system("command -v pdftotext >/dev/null && command -v pdffonts >/dev/null") == 0; }
+
+// The printed report of the example road: every page with the document's name, the date and its
+// number; the pictures' headings, both tables, the stakeout list at the interval asked and the check,
+// Turkish letters intact, in the embedded DejaVu fonts.
+TEST(VelkorConvert, ReportPrintsTheRoadOnA4Pages) {
+    if (!examplesPresent())
+        VELKOR_SKIP_WITHOUT_DATA("no example road in " + kExamples.string());
+    if (!havePdfTools())
+        VELKOR_SKIP_WITHOUT_DATA("pdftotext and pdffonts (poppler-utils) are not installed");
+    Folder folder;
+    const fs::path pdf = folder / "rapor.pdf";
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), (kExamples / "road-vertical.cks").string(),
+                                   "--cross-sections", (kExamples / "cross-sections.kse").string(), "-o",
+                                   (folder / "yol.xml").string(), "--report", pdf.string(), "--stakeout-interval", "50"},
+                                  folder, {}, "SOURCE_DATE_EPOCH=1700000000");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, EndsWith(pdf.string() + "\n"));
+    EXPECT_THAT(fileBytes(pdf), StartsWith("%PDF-"));
+    const std::string text = pdfText(pdf, folder);
+    std::vector<std::string> pages;
+    for (std::size_t from = 0, feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
+        pages.push_back(text.substr(from, feed - from));
+    ASSERT_GE(pages.size(), 2u) << text;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_THAT(pages[i], HasSubstr("yol.xml"));
+        EXPECT_THAT(pages[i], HasSubstr("2023-11-14"));
+        EXPECT_THAT(pages[i], HasSubstr("Sayfa " + std::to_string(i + 1) + " / " + std::to_string(pages.size())));
+    }
+    for (const char* words : {"Güzergah raporu", "Plan", "Boy kesit", "Yatay elemanlar", "Klotoid", "Doğru",
+                              "0+160.000", "498355.372", "R=350.000 sağ", "A=144.914 sağ", "Düşey kırık noktaları",
+                              "Çıkış eğimi (%)", "-1.800", "Aplikasyon listesi (aralık 50 m)", "E0+050", "İstasyon",
+                              "SA20+020.000", "Geometri denetimi", "Bulgu yok"})
+        EXPECT_THAT(text, HasSubstr(words)) << words;
+    const std::string fonts = (folder / "fonts.txt").string();
+    ASSERT_EQ(std::system(("pdffonts " + shellQuoted(pdf.string()) + " >" + shellQuoted(fonts)).c_str()), 0);
+    EXPECT_THAT(fileBytes(fonts), ::testing::ContainsRegex("DejaVuSans +CID TrueType +Identity-H +yes"));
+
+    // A design: a part for each alignment.
+    test::writeBytes(folder / "design.xml", kTwoAlignments);
+    const RunResult design =
+        convert({(folder / "design.xml").string(), "--report", (folder / "tasarim.pdf").string()}, folder);
+    EXPECT_EQ(design.exitCode, 0) << design.err;
+    const std::string designText = pdfText(folder / "tasarim.pdf", folder);
+    EXPECT_THAT(designText, HasSubstr("Eksen: Kuzey yolu"));
+    EXPECT_THAT(designText, HasSubstr("Eksen: Güney"));
+
+    const RunResult wrong = convert({(folder / "design.xml").string(), "--report", (folder / "r.txt").string()}, folder);
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_THAT(wrong.err, HasSubstr("Raporun adı .pdf ile bitmeli"));
+}
+#endif
+
 // Numbers are read and written the same in every locale: the whole example road converted under a
 // Turkish and a German locale (decimal comma, dotless i) gives the bytes it gives under C.
 TEST(VelkorConvert, WritesTheSameBytesInEveryLocale) {
@@ -506,7 +648,9 @@ TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
         {"same report twice", {h, h}, "Aynı rapor iki kez verildi."},
         {"report too short", {(folder / "bad.cks").string()}, "en az üç satırdır"},
         {"missing terrain", {h, "--terrain", (folder / "none.ncz").string()}, "none.ncz: Dosya bulunamadı."},
-        {"empty terrain", {h, "--terrain", (folder / "empty.kse").string()}, "Çizimde arazi modeli yok"},
+        {"empty terrain", {h, "--terrain", (folder / "empty.kse").string()},
+         "empty.kse (bayt 0): Bu dosya bir NetCAD çizimi değil: dosya boş."},
+        {"report as terrain", {h, "--terrain", h}, "Bu dosya bir NetCAD çizimi değil: bir çizim başlık kaydıyla"},
         {"slope plan without axis", {h, "--slope-plan", (kExamples / "terrain.ncz").string()}, "Çizimde şevli plan ekseni yok"},
         // Sizes are checked before anything is read.
         {"report over its limit", {(folder / "huge.cks").string()},
@@ -545,6 +689,24 @@ TEST(VelkorConvert, NamesWhatIsWrongWithEachInput) {
         EXPECT_THAT(run.err, HasSubstr(c.message));
         EXPECT_FALSE(fs::exists(folder / "out.xml"));
     }
+}
+
+// The example terrain: entities from byte 7567, 36 points (27 of 109 bytes, 9 with an extension
+// part of 137), then 1114 bytes of things passed over, then 50 triangles of 134 bytes from 12121.
+TEST(VelkorConvert, ADrawingCutShortIsConvertedAsFarAsItGoesAndSaysWhereItEnds) {
+    Folder folder;
+    const std::string whole = test::fileBytes(kExamples / "terrain.ncz");
+    ASSERT_EQ(whole.size(), 12121u + 50 * 134);
+    test::writeBytes(folder / "terrain-cut.ncz", whole.substr(0, 12121 + 10 * 134 + 50));
+    const RunResult run = convert({(kExamples / "road-horizontal.cks").string(), "--terrain",
+                                   (folder / "terrain-cut.ncz").string(), "-o", (folder / "out.xml").string()},
+                                  folder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("velkor-convert: uyarı: terrain-cut.ncz 13461. baytta yarım kayıtla bitiyor; "
+                                   "okunan: 36 nokta, 10 üçgen.\n"));
+    const std::string document = test::fileBytes(folder / "out.xml");
+    EXPECT_THAT(document, HasSubstr("<F n=\"10\">5 12 11</F>"));
+    EXPECT_THAT(document, Not(HasSubstr("<F n=\"11\">")));
 }
 
 TEST(VelkorConvert, ControlBytesOfAnInputAreShownEscaped) {

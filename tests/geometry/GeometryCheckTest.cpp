@@ -2,12 +2,14 @@
 // in its model the fault is found at its station with its size.
 
 #include "Conversions.h"
+#include "ReportRoad.h"
 #include "geometry/GeometryCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace velkor {
@@ -92,6 +94,11 @@ const PlantedFault kFaults[] = {
      FindingPart::ProfilePoint, 7, 1060, "düşey kurp profil sonunu aşıyor", 1110 - 1060, 1e-9},
     {"PVI station going back", [](Alignment& a) { a.profile->points[5].station.value = 250; },
      FindingPart::ProfilePoint, 5, 250, "istasyon artmıyor", 250 - 300, 1e-9},
+    // 0+300 at 820.000 to 0+560 at 915.320: 95.32 m over 260 m.
+    {"a ground line's climb: PVI 0+560 100 m higher", [](Alignment& a) { a.profile->points[5].elevation.value += 100; },
+     FindingPart::ProfilePoint, 2, 300, "yol için fazla dik eğim", 95.32 / 260 * 100, 1e-9},
+    {"a vertical step: the end at 0+560, 6 m above the PVI there", [](Alignment& a) { a.profile->points[7].station.value = 560; },
+     FindingPart::ProfilePoint, 7, 560, "düşey basamak", 821.32 - 815.32, 1e-9},
 };
 
 TEST(GeometryCheck, FindsEachPlantedFaultAtItsStationWithItsSize) {
@@ -111,6 +118,49 @@ TEST(GeometryCheck, FindsEachPlantedFaultAtItsStationWithItsSize) {
     }
 }
 
+// The road's angle point of 7.3 degrees, as a report rounds it: the joint turns, and the continuous
+// chain keeps the turn; nothing else is found.
+TEST(GeometryCheck, TellsTheAnglePointTheContinuousChainKeeps) {
+    const Alignment road = test::reportedRoad(test::windingRoad());
+    const auto findings = checkGeometry(road);
+    SCOPED_TRACE(allLines(findings));
+    ASSERT_EQ(findings.size(), 2u);
+    const double milligon = 7.3 * 400000 / 360;
+    for (const GeometryFinding& finding : findings) {
+        EXPECT_EQ(finding.index, 7u);
+        EXPECT_EQ(finding.label, "Doğru 8");
+        EXPECT_NEAR(finding.station, road.elements[7].start.station.value, 1e-9);
+        EXPECT_NEAR(finding.value, milligon, 2);
+        EXPECT_EQ(finding.unit, "mgon");
+    }
+    EXPECT_EQ(findings[0].what, "birleşimde kırılma açısı");
+    EXPECT_EQ(findings[1].what, "kırık noktada korunan açı");
+    EXPECT_LT(findings[1].tolerance, 2);
+}
+
+// The continuous chain keeps a spiral's length, so with the winding road's first spiral 4 mm shorter
+// than its stations the arc after it starts 4 mm before its point: the largest drift, in millimetres.
+TEST(GeometryCheck, TellsTheLargestDriftOfTheContinuousChain) {
+    Alignment road = test::reportedRoad(test::windingRoad());
+    road.elements[1].parameter.value -= 0.004;
+    const auto findings = checkGeometry(road);
+    SCOPED_TRACE(allLines(findings));
+    const auto found = std::find_if(findings.begin(), findings.end(), [](const GeometryFinding& f) {
+        return f.what == "sürekli eksenin rapor noktasından en büyük sapması";
+    });
+    ASSERT_NE(found, findings.end());
+    EXPECT_EQ(found->severity, FindingSeverity::Warning);
+    EXPECT_EQ(found->index, 2u);
+    EXPECT_EQ(found->label, "Yay 3");
+    EXPECT_NEAR(found->station, road.elements[2].start.station.value, 1e-9);
+    EXPECT_NEAR(found->value, 4, 0.5);
+    EXPECT_EQ(found->tolerance, 1);
+    EXPECT_EQ(found->unit, "mm");
+    EXPECT_THAT(findingLine(*found), ::testing::MatchesRegex("kontrol: 0\\+265\\.802 Yay 3: sürekli eksenin rapor "
+                                                             "noktasından en büyük sapması, [34]\\.[0-9]{2} mm, "
+                                                             "tolerans 1\\.00 mm"));
+}
+
 TEST(GeometryCheck, FindingLineGivesStationPartWhatValueAndTolerance) {
     Alignment road = exampleAlignment();
     road.end.x.value += 0.1;
@@ -118,6 +168,9 @@ TEST(GeometryCheck, FindingLineGivesStationPartWhatValueAndTolerance) {
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findingLine(findings[0]),
               "kontrol: 1+060.000 Doğru 7: hesaplanan bitiş ile sonraki başlangıç, 0.100 m, tolerans 0.002 m (hata)");
+    EXPECT_EQ(findingLine(findings[0], "Kol B"),
+              "kontrol: Eksen Kol B: 1+060.000 Doğru 7: hesaplanan bitiş ile sonraki başlangıç, 0.100 m, tolerans "
+              "0.002 m (hata)");
 }
 
 } // namespace

@@ -57,6 +57,26 @@ waitActive() {
     done
     fail "\"$1\" did not come to the front (\"$(activeName)\" is)"
 }
+# Presses the key $1 until a window whose name matches $2 shows: a key that reaches a window before it
+# is ready for it is lost on a busy machine.
+pressUntil() {
+    for _ in 1 2 3 4; do
+        xdotool key "$1"
+        for _ in $(seq 80); do
+            [ -n "$(xdotool search --onlyvisible --name "$2" 2>/dev/null)" ] && return
+            sleep 0.1
+        done
+    done
+    fail "\"$1\" did not bring up \"$2\""
+}
+# Presses the key $1 until the process $2 has ended.
+pressUntilEnded() {
+    for _ in 1 2 3 4; do
+        xdotool key "$1"
+        timeout 8 tail --pid="$2" -f /dev/null && return
+    done
+    fail "\"$1\" did not end the program"
+}
 # Waits until no window's name matches $1.
 waitGone() {
     for _ in $(seq 300); do
@@ -82,11 +102,10 @@ chooseFile() {
 }
 # Saves through Kaydet into $1, reads the list of files written and waits for the program to end.
 saveAndEnd() {
-    xdotool key ctrl+s
+    pressUntil ctrl+s "^XML\$"
     chooseFile "XML$" "$1/road.xml"
     waitActive "NetCAD > XML"
     sleep 0.3
     shot "$2-saved"
-    xdotool key Return
-    timeout 30 tail --pid="$velkorPid" -f /dev/null || fail "the program did not end after Kaydet"
+    pressUntilEnded Return "$velkorPid"
 }

@@ -20,15 +20,13 @@ second=$!
 waitFor "^Velkor\$" >/dev/null
 waitActive Velkor
 shot 1-program-running
-xdotool key Return
-timeout 30 tail --pid="$second" -f /dev/null || fail "the second copy did not end"
+pressUntilEnded Return "$second"
 
 waitFor "^VELKOR\$" >/dev/null
 waitActive VELKOR
 sleep 0.3
 shot 2-first-copy-with-the-files
-xdotool key Return
-waitFor "^road-horizontal.xml - NetCAD > XML\$" >/dev/null
+pressUntil Return "^road-horizontal.xml - NetCAD > XML\$"
 sleep 0.5
 shot 3-converted
 echo "the running copy took the files of the second start"

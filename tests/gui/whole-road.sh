@@ -33,7 +33,7 @@ waitFor "^VELKOR\$" >/dev/null
 waitActive VELKOR
 sleep 0.5
 shot 1-dialog-with-files
-xdotool key Return
+pressUntil Return "^road-horizontal.xml - NetCAD > XML\$"
 documentShown
 shot 2-document
 saveAndEnd "$out" 3
@@ -62,7 +62,7 @@ chooseFile "Arazi modeli çizimi" "$examples/terrain.ncz"
 waitActive VELKOR
 sleep 0.3
 shot 4-dialog-ticked-all
-xdotool key Return
+pressUntil Return "^road-horizontal.xml - NetCAD > XML\$"
 documentShown
 shot 5-document
 saveAndEnd "$out" 6

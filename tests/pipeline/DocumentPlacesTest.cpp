@@ -30,10 +30,10 @@ TEST(DocumentPlaces, FindEachElementAndProfilePointOfTheExampleRoad) {
                              {5, "<Curve ", "</Curve>"},                     {6, "<Line dir=\"66.75", "</Line>"}};
     for (const Case& c : elements) {
         SCOPED_TRACE(c.element);
-        EXPECT_THAT(text(elementRange(document, c.element)), StartsWith(c.start));
-        EXPECT_THAT(text(elementRange(document, c.element)), EndsWith(c.end));
+        EXPECT_THAT(text(elementRange(document, 0, c.element)), StartsWith(c.start));
+        EXPECT_THAT(text(elementRange(document, 0, c.element)), EndsWith(c.end));
     }
-    EXPECT_EQ(text(elementRange(document, 7)), "none");
+    EXPECT_EQ(text(elementRange(document, 0, 7)), "none");
 
     const Profile& profile = *converted.road.alignments.front().profile;
     // PB, curve start, PVI with curve, curve end, ..., PS: a curve's ends give their curve's line.
@@ -47,8 +47,36 @@ TEST(DocumentPlaces, FindEachElementAndProfilePointOfTheExampleRoad) {
         {8, "none"}};
     for (const auto& [point, expected] : points) {
         SCOPED_TRACE(point);
-        EXPECT_EQ(text(profilePointRange(document, profile, point)), expected);
+        EXPECT_EQ(text(profilePointRange(document, 0, profile, point)), expected);
     }
+}
+
+// Each alignment's parts are found within that alignment, not in the first one.
+TEST(DocumentPlaces, FindThePartsOfTheAlignmentAsked) {
+    const test::TemporaryFolder folder;
+    const std::filesystem::path design = folder / "two.xml";
+    test::writeBytes(design,
+                     "<?xml version=\"1.0\"?><LandXML><Units><Metric linearUnit=\"meter\"/></Units><Alignments>"
+                     "<Alignment name=\"A\" staStart=\"0\" length=\"100\"><CoordGeom>"
+                     "<Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom>"
+                     "<Profile><ProfAlign name=\"PA\"><PVI>0 10</PVI><PVI>100 11</PVI></ProfAlign></Profile></Alignment>"
+                     "<Alignment name=\"B\" staStart=\"0\" length=\"60\"><CoordGeom>"
+                     "<Line><Start>0 0</Start><End>0 50</End></Line><Line><Start>0 50</Start><End>0 60</End></Line>"
+                     "</CoordGeom><Profile><ProfAlign name=\"PB\"><PVI>0 20</PVI><PVI>60 23</PVI></ProfAlign>"
+                     "</Profile></Alignment></Alignments></LandXML>");
+    const test::Converted converted = test::convertReports({design}, folder, {}, "standard");
+    const std::string& document = converted.document;
+    const auto text = [&](std::optional<DocumentRange> range) {
+        return range ? document.substr(range->begin, range->end - range->begin) : std::string("none");
+    };
+    ASSERT_EQ(converted.road.alignments.size(), 2u);
+    EXPECT_EQ(text(elementRange(document, 0, 1)), "none");
+    const std::string second = text(elementRange(document, 1, 1));
+    EXPECT_THAT(second, StartsWith("<Line "));
+    EXPECT_NE(second.find("<End>0.000000 60.000000</End>"), std::string::npos) << second;
+    const Profile& profile = *converted.road.alignments[1].profile;
+    EXPECT_THAT(text(profilePointRange(document, 1, profile, 1)), StartsWith("<PVI>60"));
+    EXPECT_EQ(text(elementRange(document, 2, 0)), "none");
 }
 
 } // namespace

@@ -175,6 +175,42 @@ TEST(Write, RefusesToWriteOverAnInput) {
     EXPECT_EQ(fileBytes(folder / "aln_2yol.gsi"), "x");
 }
 
+TEST(Write, OneOutputWritesOnlyItsOwnFiles) {
+    ExampleResult example;
+    TemporaryFolder folder;
+    OutputOptions options;
+    options.document = folder / "yol.xml";
+    options.settings["stakeout"] = (folder / "liste.csv").string();
+    Feedback feedback;
+    const OutputSet set = writeOutput(coreRegistry(), "stakeout", example.converted.road, options, feedback);
+    EXPECT_THAT(set.written, ElementsAre(folder / "liste.csv"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << "no document";
+    EXPECT_THAT(fileBytes(folder / "liste.csv"), ::testing::StartsWith("Nokta,"));
+
+    // It is never written over an input, and without its file nothing is written.
+    test::writeBytes(folder / "girdi.csv", "x");
+    example.converted.road.sources = {folder / "girdi.csv"};
+    options.settings["stakeout"] = (folder / "girdi.csv").string();
+    EXPECT_THAT([&] { writeOutput(coreRegistry(), "stakeout", example.converted.road, options, feedback); },
+                ThrowsMessage<Error>(HasSubstr("Girdi dosyasının üzerine yazılacaktı")));
+    EXPECT_EQ(fileBytes(folder / "girdi.csv"), "x");
+    options.settings.erase("stakeout");
+    EXPECT_TRUE(writeOutput(coreRegistry(), "stakeout", example.converted.road, options, feedback).written.empty());
+    EXPECT_THAT([&] { writeOutput(coreRegistry(), "kml", example.converted.road, options, feedback); },
+                ThrowsMessage<UsageError>(HasSubstr("kml")));
+}
+
+// Two outputs named as one file would leave only the later; the save is refused whole.
+TEST(Write, TwoOutputsOntoOneFileAreRefused) {
+    ExampleResult example;
+    TemporaryFolder folder;
+    EXPECT_THAT([&] {
+        example.save(folder / "yol.xml", {{"gsi", "instrument"}, {"stakeout", (folder / "ALN00001.GSI").string()}});
+    },
+                ThrowsMessage<UsageError>(HasSubstr("İki çıktı aynı dosyaya yazılacaktı")));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
 TEST(Write, ReadingRefusesAnInputThatIsAWorkFile) {
     TemporaryFolder folder;
     const WorkFolder work(folder.path());

@@ -1,12 +1,13 @@
 // LandXML files written by other design systems, read into the model and written as instrument files:
-// the position along each alignment, from the model's elements and from the instrument records alone,
-// matches what an independent LandXML reader gives at every element start, every 20 m and the end,
-// within 1 mm. The files and the reader's positions live in the shared test data, not in this
-// repository.
+// the position along each alignment, from the model's elements, from their continuous chain and from
+// the instrument records alone, matches what an independent LandXML reader gives at every element
+// start, every 20 m and the end, within 1 mm. The files and the reader's positions live in the shared
+// test data, not in this repository.
 
 #include "GsiRoad.h"
 #include "TestFiles.h"
 #include "geometry/AlignmentGeometry.h"
+#include "geometry/ContinuousChain.h"
 #include "formats/landxml/LandXmlReader.h"
 #include "formats/gsi/InstrumentGsi.h"
 
@@ -70,16 +71,23 @@ AxisPose poseAt(const Alignment& alignment, double distance) {
     return {};
 }
 
+// The design as read, and the continuous chain the standard document writes of it.
 TEST(RealLandXml, PositionsAlongEveryAlignmentMatchAnIndependentReader) {
     if (!fs::exists(kRealFiles / "truth"))
         VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
     const int files = forEveryRealAlignment([](const Alignment& alignment, const json& truth, double scale) {
         EXPECT_NEAR(alignment.start.station.value, truth["sta_start"].get<double>() * scale, kTolerance);
-        for (const json& place : places(truth, true)) {
-            const double distance = place["distance"].get<double>() * scale;
-            const AxisPose pose = poseAt(alignment, distance);
-            EXPECT_NEAR(pose.point.x, place["n"].get<double>() * scale, kTolerance) << "at " << distance << " m";
-            EXPECT_NEAR(pose.point.y, place["e"].get<double>() * scale, kTolerance) << "at " << distance << " m";
+        Alignment chain = alignment;
+        chain.elements = continuousChain(alignment).elements;
+        const Alignment& chained = chain;
+        for (const auto& [name, road] : {std::pair{"design", &alignment}, std::pair{"continuous chain", &chained}}) {
+            SCOPED_TRACE(name);
+            for (const json& place : places(truth, true)) {
+                const double distance = place["distance"].get<double>() * scale;
+                const AxisPose pose = poseAt(*road, distance);
+                EXPECT_NEAR(pose.point.x, place["n"].get<double>() * scale, kTolerance) << "at " << distance << " m";
+                EXPECT_NEAR(pose.point.y, place["e"].get<double>() * scale, kTolerance) << "at " << distance << " m";
+            }
         }
     });
     EXPECT_GT(files, 0);
@@ -123,6 +131,33 @@ TEST(RealLandXml, RoadRebuiltFromInstrumentRecordsMatchesAnIndependentReader) {
             EXPECT_NEAR(staked.northing, place["n"].get<double>() * scale, kTolerance) << "at station " << station;
         }
     });
+}
+
+// At an angle point (an element leaving the direction of the line before it, as the independent
+// reader's azimuths say) the road rebuilt from the instrument records turns at the vertex itself: at
+// the station its record writes, the rebuilt road is the vertex to the half millimetre each
+// coordinate is written to.
+TEST(RealLandXml, RoadRebuiltFromInstrumentRecordsTurnsAtEachAnglePointsVertex) {
+    if (!fs::exists(kRealFiles / "truth"))
+        VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
+    int anglePoints = 0;
+    forEveryRealAlignment([&](const Alignment& alignment, const json& truth, double scale) {
+        const test::GsiAlignment road(instrumentAlignmentGsi(alignment));
+        const double staStart = truth["sta_start"].get<double>() * scale;
+        const json& starts = truth["element_starts"];
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+            const double turn = std::remainder(starts[k]["azimuth_deg"].get<double>() -
+                                                   starts[k - 1]["azimuth_deg"].get<double>(), 360.0);
+            if (starts[k - 1]["kind"] != "line" || std::fabs(turn) < 0.001)
+                continue;
+            ++anglePoints;
+            const double station = std::round((staStart + starts[k]["distance"].get<double>() * scale) * 1000) / 1000;
+            const test::StakedPoint staked = road.at(station);
+            EXPECT_NEAR(staked.easting, starts[k]["e"].get<double>() * scale, 0.0005) << "at station " << station;
+            EXPECT_NEAR(staked.northing, starts[k]["n"].get<double>() * scale, 0.0005) << "at station " << station;
+        }
+    });
+    EXPECT_GE(anglePoints, 40);
 }
 
 // The height of a profile given as intersection points (station, elevation) with symmetric parabolas

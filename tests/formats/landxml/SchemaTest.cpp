@@ -2,6 +2,7 @@
 // the complaints its layout forces), the standard layout against 1.2 without any.
 
 #include "Conversions.h"
+#include "ReportRoad.h"
 #include "TestFiles.h"
 #include "WorkFileRoad.h"
 #include "text/Encoding.h"
@@ -131,6 +132,19 @@ TEST_F(LandXmlSchema, StandardDocumentsValidateWithoutAnyComplaint) {
         test::writeBytes(temp / "two.kse", "1 1 10 EKS\r\n0 1.5 100.0 A\r\n1 2 10 EKS\r\n");
         const std::string document = documentWithEveryPart(temp, {temp / "two.kse", {}, {}}, "standard");
         EXPECT_EQ(schemaErrors(document, temp, kSchema12), "");
+    }
+    {
+        SCOPED_TRACE("a reported road with an angle point and a station 3 mm on (station equations)");
+        TemporaryFolder temp;
+        Alignment road = test::reportedRoad(test::windingRoad());
+        road.elements[12].start.station.value += 0.003;
+        road.elements[11].end = road.elements[12].start;
+        DocumentContent content;
+        content.alignment = &road;
+        StringSink sink;
+        writeStandardDocument(content, {"2026-12-14", "10:00:00"}, sink);
+        EXPECT_NE(sink.text().find("<StaEquation"), std::string::npos);
+        EXPECT_EQ(schemaErrors(sink.text(), temp, kSchema12), "");
     }
     {
         SCOPED_TRACE("slope lines with blank and repeated labels");

@@ -1,9 +1,12 @@
 // Every element of a standard document holds together by its own numbers: the end of each line,
 // curve and clothoid recomputed from its start, direction, radius and length, here with closed forms
 // and the clothoid series, agrees with the End it was written with to 0.01 mm; a curve's Center and PI
-// and a spiral's end direction too.
+// and a spiral's end direction too. And the elements hold together as one road: a road as reports
+// describe it, to the millimetre, is written as a chain without gaps or turns but at its angle point,
+// and evaluated here from the written numbers alone it runs within a millimetre of the road itself.
 
 #include "Conversions.h"
+#include "ReportRoad.h"
 #include "TestFiles.h"
 #include "WorkFileRoad.h"
 #include "text/Lines.h"
@@ -140,6 +143,95 @@ TEST(StandardGeometry, EveryElementAgreesWithItsOwnNumbers) {
             SCOPED_TRACE("element " + std::to_string(i + 1) + " " + elements[i].kind);
             checkElement(elements[i]);
         }
+    }
+}
+
+double startDirection(const WrittenElement& w) { return w.number(w.kind == "Line" ? "dir" : "dirStart"); }
+double endDirection(const WrittenElement& w) { return w.number(w.kind == "Line" ? "dir" : "dirEnd"); }
+
+// An element as the evaluation reads it: from its start point and direction, its curvature changing
+// evenly from its start to its end (1/m, positive turning clockwise).
+struct Course {
+    double station = 0, length = 0;
+    Point start;
+    double direction = 0; // degrees
+    double curvatureStart = 0, curvatureEnd = 0;
+};
+
+double curvature(double radius, bool clockwise) { return std::isinf(radius) ? 0 : (clockwise ? 1 : -1) / radius; }
+
+Course writtenCourse(const WrittenElement& w) {
+    const bool clockwise = w.kind != "Line" && w.attributes.at("rot") == "cw";
+    const double start = w.kind == "Line" ? INFINITY : w.number(w.kind == "Curve" ? "radius" : "radiusStart");
+    const double end = w.kind == "Line" ? INFINITY : w.number(w.kind == "Curve" ? "radius" : "radiusEnd");
+    return {w.number("staStart"), w.number("length"), w.points.at("Start"), startDirection(w),
+            curvature(start, clockwise), curvature(end, clockwise)};
+}
+
+Course designCourse(const HorizontalElement& e) {
+    const bool curve = e.kind == ElementKind::Curve;
+    return {e.start.station.value,
+            e.length,
+            {e.start.x.value, e.start.y.value},
+            e.startDirection,
+            curvature(curve ? e.radius : e.radiusStart, e.clockwise),
+            curvature(curve ? e.radius : e.radiusEnd, e.clockwise)};
+}
+
+// The point at `station`, on the course that holds it: the direction integrated with Simpson's rule in
+// steps of at most a quarter metre.
+Point pointAt(const std::vector<Course>& courses, double station) {
+    std::size_t i = 0;
+    while (i + 1 < courses.size() && station >= courses[i + 1].station)
+        ++i;
+    const Course& c = courses[i];
+    const double distance = station - c.station;
+    const auto heading = [&](double t) {
+        const double change = (c.curvatureEnd - c.curvatureStart) / c.length;
+        return radians(c.direction) + c.curvatureStart * t + change * t * t / 2;
+    };
+    const int steps = 2 * std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / 0.5)));
+    const double h = distance / steps;
+    Point p = c.start;
+    for (int k = 0; k <= steps; ++k) {
+        const double weight = (k == 0 || k == steps) ? 1 : (k % 2 ? 4 : 2);
+        p.n += weight * std::cos(heading(k * h)) * h / 3;
+        p.e += weight * std::sin(heading(k * h)) * h / 3;
+    }
+    return p;
+}
+
+TEST(StandardGeometry, ReportedRoadIsOneChainWithinAMillimetreOfTheRoad) {
+    const Alignment road = test::windingRoad();
+    const Alignment reported = test::reportedRoad(road);
+    DocumentContent content;
+    content.alignment = &reported;
+    StringSink sink;
+    writeStandardDocument(content, {"2026-12-14", "10:00:00"}, sink);
+    const auto written = writtenElements(sink.text());
+    ASSERT_EQ(written.size(), road.elements.size());
+    EXPECT_EQ(sink.text().find("<StaEquation"), std::string::npos) << "stations within a millimetre of the reports'";
+    for (std::size_t i = 1; i < written.size(); ++i) {
+        SCOPED_TRACE("element " + std::to_string(i + 1) + " " + written[i].kind);
+        const WrittenElement& before = written[i - 1];
+        const WrittenElement& e = written[i];
+        const Point end = before.points.at("End"), start = e.points.at("Start");
+        EXPECT_LE(std::hypot(start.n - end.n, start.e - end.e), kTolerance);
+        const double turn = std::remainder(startDirection(e) - endDirection(before), 360);
+        if (i == 7)
+            EXPECT_NEAR(turn, 7.3, 0.002) << "the angle point";
+        else
+            EXPECT_NEAR(turn, 0, 1e-9);
+        EXPECT_NEAR(e.number("staStart"), before.number("staStart") + before.number("length"), 1e-6);
+    }
+    std::vector<Course> writtenCourses, designCourses;
+    for (const WrittenElement& w : written)
+        writtenCourses.push_back(writtenCourse(w));
+    for (const HorizontalElement& e : road.elements)
+        designCourses.push_back(designCourse(e));
+    for (double station = road.start.station.value; station <= road.end.station.value; station += 5) {
+        const Point a = pointAt(writtenCourses, station), b = pointAt(designCourses, station);
+        EXPECT_LE(std::hypot(a.n - b.n, a.e - b.e), 0.001) << "at station " << station;
     }
 }
 

@@ -52,7 +52,7 @@ TEST(SurfaceXml, NegativeAndNonFiniteCoordinates) {
 
 TEST(SurfaceXml, ExampleTerrain) {
     NczStream stream(std::filesystem::path(VELKOR_EXAMPLES) / "terrain.ncz");
-    const auto lines = splitLines(surfaceText(readTerrainModel(stream)));
+    const auto lines = splitLines(surfaceText(readTerrainDrawing(stream).model));
     ASSERT_EQ(lines.size(), 10u + 36 + 50);
     // Point 1 lies at easting 412300, northing 4512800; every corner matches one of the 36 points.
     EXPECT_EQ(lines[4], "\t\t\t\t\t\t\t<P id=\"1\">4512800.000 412300.000 812.000</P>");

@@ -1,5 +1,6 @@
 #include "formats/netcad/NczStream.h"
 
+#include "platform/Error.h"
 #include "tools/NczWriter.h"
 
 #include <gmock/gmock.h>
@@ -27,19 +28,22 @@ void PrintTo(const Seen& s, std::ostream* os) { // NOLINT(readability-identifier
 }
 
 // Reads 23 bytes for a point, 48 for a triangle and nothing for other kinds, as the readers do.
-std::vector<Seen> walk(const std::string& drawing) {
+// The walk's end goes to `end` when given.
+std::vector<Seen> walk(const std::string& drawing, WalkEnd* end = nullptr) {
     const auto bytes = asBytes(drawing);
     NczStream stream(bytes);
     NczHeader header;
     readHeader(stream, header);
     std::vector<Seen> seen;
-    walkEntities(stream, header, [&](NczStream& s, const EntityRecord& r, const NczHeader&) -> std::optional<std::int64_t> {
+    const WalkEnd ended = walkEntities(stream, header, [&](NczStream& s, const EntityRecord& r, const NczHeader&) -> std::optional<std::int64_t> {
         const std::int64_t part = r.kind == 1 ? 23 : r.kind == 12 ? 48 : 0;
         if (!readBlock(s, part))
             return std::nullopt;
         seen.push_back({r.kind, r.y});
         return part;
     });
+    if (end)
+        *end = ended;
     return seen;
 }
 
@@ -148,11 +152,10 @@ TEST(LayerName, LengthByteBeyondTheAreaGivesWhatFits) {
     EXPECT_EQ(layerName(header, 255), "ABCDEFGHIJKLMNOPQRSTUVWX");
 }
 
-TEST(ReadHeader, CutBodiesAreNotCopied) {
+TEST(ReadHeader, CutLayerTableIsNotCopied) {
     struct Case { const char* name; std::size_t keep; std::int32_t entityOffset; const char* layer0; };
-    // The header body ends at 125, the layer table body at 7567.
-    const Case kCases[] = {{"cut inside the header body", 100, 0, ""},
-                           {"cut inside the layer table body", 7000, NczWriter::kEntityOffset, ""},
+    // The layer table body ends at 7567.
+    const Case kCases[] = {{"cut inside the layer table body", 7000, NczWriter::kEntityOffset, ""},
                            {"whole", 7567, NczWriter::kEntityOffset, "ZEMIN"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -172,21 +175,48 @@ TEST(WalkEntities, HandsOnEntitiesInFileOrder) {
 }
 
 TEST(WalkEntities, NothingToWalk) {
-    struct Case { const char* name; std::uint8_t headerType; std::int32_t entityOffset; };
-    const Case kCases[] = {{"first record not a header", 2, NczWriter::kEntityOffset},
-                           {"entity offset 0", 1, 0},
-                           {"negative entity offset", 1, -5},
-                           {"entity offset past the end", 1, 1 << 30}};
+    struct Case { const char* name; std::int32_t entityOffset; WalkEnd::Reason reason; };
+    const Case kCases[] = {{"entity offset 0", 0, WalkEnd::Reason::Whole},
+                           {"negative entity offset", -5, WalkEnd::Reason::Whole},
+                           {"entity offset past the end", 1 << 30, WalkEnd::Reason::CutRecord}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         NczWriter writer;
-        writer.headerType = c.headerType;
         writer.entityOffset = c.entityOffset;
         writer.point(at(1));
-        EXPECT_THAT(walk(writer.bytes()), IsEmpty());
+        WalkEnd end;
+        EXPECT_THAT(walk(writer.bytes(), &end), IsEmpty());
+        EXPECT_EQ(end.reason, c.reason);
     }
-    EXPECT_THAT(walk(""), IsEmpty());
-    EXPECT_THAT(walk("\x01\x02"), IsEmpty());
+}
+
+TEST(ReadHeader, BytesWithoutAWholeHeaderRecordAreNoDrawing) {
+    NczWriter other;
+    other.headerType = 2;
+    struct Case { const char* name; std::string bytes; const char* reason; std::uint64_t offset; };
+    const Case kCases[] = {
+        {"empty", "", "dosya boş.", 0},
+        {"fewer than 5 bytes", "\x01\x02", "dosya 2 bayt; bir çizimin başlık kaydına yetmiyor.", 0},
+        {"first record not a header", other.bytes(),
+         "bir çizim başlık kaydıyla (kayıt türü 1) başlar, bu dosya 2 ile başlıyor.", 0},
+        {"header body cut", NczWriter().bytes().substr(0, 100),
+         "başlık kaydının uzunluğu (120 bayt) dosyaya sığmıyor.", 1},
+        {"negative header length", std::string("\x01\xff\xff\xff\xff", 5) + std::string(200, '\0'),
+         "başlık kaydının uzunluğu (-1 bayt) dosyaya sığmıyor.", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = asBytes(c.bytes);
+        NczStream stream(bytes);
+        NczHeader header;
+        try {
+            readHeader(stream, header);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), std::string("Bu dosya bir NetCAD çizimi değil: ") + c.reason);
+            EXPECT_EQ(error.offset(), c.offset);
+        }
+    }
 }
 
 TEST(WalkEntities, SkipsSections) {
@@ -224,36 +254,57 @@ TEST(WalkEntities, ShorterBodyGoesOnWhereReadingStopped) {
     EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}, Seen{1, 2}));
 }
 
+// The entities start at 7567; a point record takes 109 bytes.
 TEST(WalkEntities, EndOfFile) {
     NczWriter writer;
     writer.point(at(1)).point(at(2));
     const std::string whole = writer.bytes();
-    struct Case { const char* name; std::string bytes; std::vector<Seen> seen; };
+    using Reason = WalkEnd::Reason;
+    struct Case { const char* name; std::string bytes; std::vector<Seen> seen; Reason reason; std::uint64_t offset; };
     const Case kCases[] = {
-        {"fewer than 5 bytes after the last record", whole + "\x15\x01", {{1, 1}, {1, 2}}},
-        {"cut inside the last kind part", whole.substr(0, whole.size() - 1), {{1, 1}}},
-        {"cut inside the last common part", whole.substr(0, whole.size() - 90), {{1, 1}}},
-        {"cut inside a skipped record", whole + "\x03\x10\x00\x00\x00" + "abc", {{1, 1}, {1, 2}}},
+        {"whole", whole, {{1, 1}, {1, 2}}, Reason::Whole, 0},
+        {"fewer than 5 bytes after the last record", whole + "\x15\x01", {{1, 1}, {1, 2}}, Reason::Whole, 0},
+        {"cut inside the last kind part", whole.substr(0, whole.size() - 1), {{1, 1}}, Reason::CutRecord, 7676},
+        {"cut inside the last common part", whole.substr(0, whole.size() - 90), {{1, 1}}, Reason::CutRecord, 7676},
+        {"cut inside a skipped record", whole + "\x03\x10\x00\x00\x00" + "abc", {{1, 1}, {1, 2}}, Reason::CutRecord,
+         7785},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(walk(c.bytes), c.seen);
+        WalkEnd end;
+        EXPECT_EQ(walk(c.bytes, &end), c.seen);
+        EXPECT_EQ(end.reason, c.reason);
+        EXPECT_EQ(end.offset, c.offset);
     }
 }
 
 TEST(WalkEntities, BadLengthsEndTheWalk) {
-    struct Case { const char* name; std::uint8_t type; std::int32_t length; };
-    const Case kCases[] = {{"negative length of another record", 3, -20},
-                           {"negative length of a section start", 15, -1},
-                           {"negative length of an entity", 21, -1},
-                           {"huge length", 3, 0x7FFFFFFF},
-                           {"huge section start", 15, 0x7FFFFFFF}};
+    using Reason = WalkEnd::Reason;
+    struct Case { const char* name; std::uint8_t type; std::int32_t length; Reason reason; };
+    const Case kCases[] = {{"negative length of another record", 3, -20, Reason::BadLength},
+                           {"negative length of a section start", 15, -1, Reason::BadLength},
+                           {"negative length of an entity", 21, -1, Reason::BadLength},
+                           {"huge length", 3, 0x7FFFFFFF, Reason::CutRecord},
+                           {"huge section start", 15, 0x7FFFFFFF, Reason::CutRecord}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         NczWriter writer;
         writer.point(at(1)).record(c.type, "", c.length).point(at(2));
-        EXPECT_THAT(walk(writer.bytes()), ElementsAre(Seen{1, 1}));
+        WalkEnd end;
+        EXPECT_THAT(walk(writer.bytes(), &end), ElementsAre(Seen{1, 1}));
+        EXPECT_EQ(end.reason, c.reason);
+        EXPECT_EQ(end.offset, 7567u + 109u); // the record after the point
     }
+}
+
+TEST(EarlyEndWarning, NamesTheDrawingTheByteAndWhatWasRead) {
+    using Reason = WalkEnd::Reason;
+    const std::filesystem::path drawing = std::filesystem::path("arazi") / "model.ncz";
+    EXPECT_EQ(earlyEndWarning(drawing, {Reason::Whole, 0}, "3 nokta"), "");
+    EXPECT_EQ(earlyEndWarning(drawing, {Reason::CutRecord, 1234}, "3 nokta, 1 üçgen"),
+              "model.ncz 1234. baytta yarım kayıtla bitiyor; okunan: 3 nokta, 1 üçgen.");
+    EXPECT_EQ(earlyEndWarning(drawing, {Reason::BadLength, 99}, "3 nokta, 1 üçgen"),
+              "model.ncz 99. baytta uzunluğu eksi olan bozuk bir kayıt var; okuma orada bitti; okunan: 3 nokta, 1 üçgen.");
 }
 
 TEST(WalkEntities, HugeEntityLengthEndsTheWalkWhenSkippingReachesTheEnd) {

@@ -129,6 +129,9 @@ TEST(ReadSlopePlanDrawing, PolylineCutByTheEndAddsNothing) {
     const SlopePlan plan = readSlopePlan(asBytes(bytes.substr(0, bytes.size() - 5)));
     ASSERT_EQ(plan.lines.size(), 1u);
     EXPECT_EQ(plan.lines[0].label, "A");
+    // Entities start at 7567; polyline A takes 5 + 81 + 27 + 2 * 24 bytes.
+    EXPECT_EQ(plan.end.reason, WalkEnd::Reason::CutRecord);
+    EXPECT_EQ(plan.end.offset, 7567u + 161u);
 }
 
 TEST(ReadSlopePlan, OddPolylinesFixture) {

@@ -32,12 +32,12 @@ using ::testing::ThrowsMessage;
 const std::filesystem::path kFixtures = std::filesystem::path(VELKOR_FIXTURES) / "formats" / "netcad";
 
 TerrainModel read(const NczWriter& writer, const TerrainProgress& progress = {}) {
-    return readTerrainModel(asBytes(writer.bytes()), progress);
+    return readTerrainDrawing(asBytes(writer.bytes()), progress).model;
 }
 
-TerrainModel readFile(const std::filesystem::path& path, const TerrainProgress& progress = {}) {
+TerrainDrawing readFile(const std::filesystem::path& path, const TerrainProgress& progress = {}) {
     NczStream stream(path);
-    return readTerrainModel(stream, progress);
+    return readTerrainDrawing(stream, progress);
 }
 
 using Face = std::array<std::uint32_t, 3>;
@@ -174,7 +174,7 @@ TEST(ReadTerrainModel, ReadsAFileAndReportsReading) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
     TerrainProgress progress;
     progress.reading = [&](std::uint64_t done, std::uint64_t total) { reports.emplace_back(done, total); };
-    const TerrainModel model = readFile(kFixtures / "terrain_three_points.ncz", progress);
+    const TerrainModel model = readFile(kFixtures / "terrain_three_points.ncz", progress).model;
     EXPECT_EQ(model.points.size(), 3u);
     EXPECT_THAT(model.faces, ElementsAre(Face{1, 2, 3}));
     ASSERT_FALSE(reports.empty());
@@ -193,7 +193,7 @@ TEST(ReadTerrainModel, DrawingCutShortWhileItIsReadIsAnError) {
     NczStream stream(path);
     std::filesystem::resize_file(path, bytes.size() / 2); // another program cuts it
     try {
-        readTerrainModel(stream);
+        readTerrainDrawing(stream);
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
         EXPECT_THAT(error.what(), StartsWith("Çizim okunurken kısaldı"));
@@ -202,23 +202,46 @@ TEST(ReadTerrainModel, DrawingCutShortWhileItIsReadIsAnError) {
     }
 }
 
-// Drawings that once were or could be read wrongly; each keeps what comes before the fault.
-TEST(ReadTerrainModel, DamagedDrawings) {
-    struct Case { const char* file; std::size_t points; std::size_t triangles; };
+// Drawings that once were or could be read wrongly; each keeps what comes before the fault and says
+// where the reading stopped. Without a layer table the entities start at byte 125; a point record takes
+// 109 bytes, a triangle record 134.
+TEST(ReadTerrainDrawing, DamagedDrawings) {
+    using Reason = WalkEnd::Reason;
+    struct Case { const char* file; std::size_t points; std::size_t triangles; Reason reason; std::uint64_t offset; };
     const Case kCases[] = {
-        {"empty.ncz", 0, 0},
-        {"not_a_drawing.ncz", 0, 0},
-        {"truncated_entity.ncz", 1, 1},
-        {"negative_length.ncz", 1, 0},
-        {"huge_length.ncz", 1, 0},
-        {"section_skipped.ncz", 2, 0},
-        {"header_longer_than_area.ncz", 1, 0},
+        {"truncated_entity.ncz", 1, 1, Reason::CutRecord, 125 + 109 + 134},
+        {"negative_length.ncz", 1, 0, Reason::BadLength, 125 + 109},
+        {"huge_length.ncz", 1, 0, Reason::CutRecord, 125 + 109},
+        {"section_skipped.ncz", 2, 0, Reason::Whole, 0},
+        {"header_longer_than_area.ncz", 1, 0, Reason::Whole, 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
-        const TerrainModel model = readFile(kFixtures / c.file);
-        EXPECT_EQ(model.points.size(), c.points);
-        EXPECT_EQ(model.faces.size(), c.triangles);
+        const TerrainDrawing drawing = readFile(kFixtures / c.file);
+        EXPECT_EQ(drawing.model.points.size(), c.points);
+        EXPECT_EQ(drawing.model.faces.size(), c.triangles);
+        EXPECT_EQ(drawing.end.reason, c.reason);
+        EXPECT_EQ(drawing.end.offset, c.offset);
+    }
+}
+
+TEST(ReadTerrainDrawing, BytesThatAreNoDrawingAreAnError) {
+    struct Case { const char* file; const char* message; };
+    const Case kCases[] = {
+        {"empty.ncz", "Bu dosya bir NetCAD çizimi değil: dosya boş."},
+        // "NetCAD degil": its first byte, 'N', is no header record's type
+        {"not_a_drawing.ncz", "Bu dosya bir NetCAD çizimi değil: bir çizim başlık kaydıyla (kayıt türü 1) başlar, "
+                              "bu dosya 78 ile başlıyor."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        try {
+            readFile(kFixtures / c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.offset(), 0u);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -759,6 +760,40 @@ TEST(VelkorConvert, AReportCopyCutShortStopsTheRun) {
 }
 
 // Runs go one after another on one output: the last one wins whole, and every one says it succeeded.
+// Two roads saved into one folder at once: the instrument names are the same for both, and the files
+// left are one road's, never a mix.
+TEST(VelkorConvert, ConcurrentRunsOfTwoRoadsIntoOneFolderNeverMixTheirFiles) {
+    Folder folder;
+    const fs::path out = folder / "out";
+    fs::create_directory(out);
+    test::writeBytes(folder / "two.xml", kTwoAlignments);
+    std::string one = kTwoAlignments;
+    one.erase(one.find("<Alignment name=\"G"), one.find("</Alignments>") - one.find("<Alignment name=\"G"));
+    test::writeBytes(folder / "one.xml", one);
+    std::string script;
+    for (int i = 0; i < 10; ++i) {
+        const std::string road = i % 2 ? "two" : "one";
+        script += "TMPDIR=" + shellQuoted(folder.path().string()) + " " + shellQuoted(VELKOR_CONVERT) + " " +
+                  shellQuoted((folder / (road + ".xml")).string()) + " -o " +
+                  shellQuoted((out / (road + "-road.xml")).string()) + " >/dev/null 2>>" +
+                  shellQuoted((folder / "err").string()) + " & ";
+    }
+    script += "wait";
+    ASSERT_EQ(std::system(("sh -c " + shellQuoted(script)).c_str()), 0);
+    std::vector<std::string> gsi;
+    for (const auto& entry : fs::directory_iterator(out))
+        if (entry.path().extension() == ".GSI")
+            gsi.push_back(entry.path().filename().string());
+    std::sort(gsi.begin(), gsi.end());
+    const bool oneLists = fs::exists(out / ".one-road.xml.parts");
+    const bool twoLists = fs::exists(out / ".two-road.xml.parts");
+    ASSERT_NE(oneLists, twoLists) << "one road's files, and its list alone";
+    const std::vector<std::string> oneFiles{"ALN00001.GSI"};
+    const std::vector<std::string> twoFiles{"ALN00001.GSI", "ALN00002.GSI", "PRF00002.GSI"};
+    EXPECT_EQ(gsi, oneLists ? oneFiles : twoFiles);
+    EXPECT_THAT(fileBytes(folder / "err"), HasSubstr("başka bir belgenin"));
+}
+
 TEST(VelkorConvert, ConcurrentRunsOntoOneOutputLeaveOneWholeResult) {
     Folder folder;
     const std::string h = shellQuoted((kExamples / "road-horizontal.cks").string());

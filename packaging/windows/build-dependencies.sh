@@ -19,6 +19,7 @@
 # $VELKOR_WINDOWS_CACHE/work) the downloaded sources and the build trees.
 # Runs as root the first time: it installs Debian packages and adds a deb-src entry for apt.
 set -euo pipefail
+shopt -s inherit_errexit
 # The whole script is one block, read before it runs, so that editing it does not disturb a running build.
 {
 here=$(cd "$(dirname "$0")" && pwd)

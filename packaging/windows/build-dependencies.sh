@@ -36,7 +36,7 @@ while [ $# -gt 0 ]; do
         --keep-build) keep_build=1 ;;
         --without-svg) without_svg=1 ;;
         --jobs) jobs=$2; shift ;;
-        -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
     shift
@@ -237,12 +237,13 @@ unpack() { # package patches(all|cve|none) -> prints the source folder
     local p=$1 mode=$2 dir=$work/src/$1-${version[$1]} tries
     if [ ! -e "$dir/.velkor-unpacked" ]; then
         # apt-get skips the files it has already (a failed download may have left some).
-        for tries in 1 2 3 4 5; do
+        # A 404 is usually final, but the mirror has given out qt6-svg's source after one before.
+        for tries in 1 2 3; do
             (cd "$work/downloads" && apt-get source --download-only -qq "$p=${version[$p]}" 2>&1 | grep -v unsandboxed) >&2 || true
             downloaded "$p" && break
-            [ "$tries" -lt 5 ] || { echo "could not download the source of $p" >&2; exit 1; }
-            log "download of $p failed; again in $((tries * 20)) s"
-            sleep $((tries * 20))
+            [ "$tries" -lt 3 ] || { echo "could not download the source of $p" >&2; exit 1; }
+            log "download of $p failed; again in $((tries * 15)) s"
+            sleep $((tries * 15))
         done
         rm -rf "$dir"
         (cd "$work/downloads" && dpkg-source --skip-patches -x "${dsc_uri[$p]}" "$dir") >/dev/null || exit 1

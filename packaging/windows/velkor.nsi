@@ -7,7 +7,8 @@
 ; themselves, with no elevation. /AllUsers or /CurrentUser on the command line choose; the first
 ; page does too. /S installs silently, /D=C:\Some\Folder (last on the command line) sets the folder.
 ; The uninstaller (uninstall.exe /S for a silent one) is registered in Add/Remove Programs and
-; removes exactly the files that were installed.
+; removes exactly the files that were installed. Installing over an earlier version uninstalls that
+; first.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -64,6 +65,10 @@ Function un.onInit
 FunctionEnd
 
 Section "${PRODUCT}"
+  ; An earlier installation in this folder is uninstalled first (in place, waiting for it), so that
+  ; files the new version no longer has do not stay behind.
+  IfFileExists "$INSTDIR\uninstall.exe" 0 +2
+    ExecWait '"$INSTDIR\uninstall.exe" /S /$MultiUser.InstallMode _?=$INSTDIR'
   SetOutPath "$INSTDIR"
   File /r "${SOURCE}/*"
   WriteUninstaller "$INSTDIR\uninstall.exe"

@@ -7,8 +7,9 @@
 #     own checks (--check: platform plugin, style, Turkish translation, libxml2, QScintilla, SVG);
 #  3. shows the window for a screenshot (OUT/smoke.png: look at it);
 #  4. makes an installer with velkor.nsi (the smoke program standing in for velkor.exe), installs it
-#     silently into a fresh Wine prefix, for all users and for the current user, starts the installed
-#     program with its checks, uninstalls silently and checks that no installed file is left.
+#     silently into a fresh Wine prefix over an older version, for all users and for the current user,
+#     starts the installed program with its checks, uninstalls silently and checks that no installed
+#     file is left.
 #   packaging/windows/smoke/run.sh [--prefix DIR] [--out DIR]
 # --prefix defaults to what build-dependencies.sh prints (it builds the cache when needed);
 # --out (default build-windows-smoke/ in the checkout) gets the builds, the Wine prefixes, the
@@ -118,6 +119,12 @@ mv "$out/installer-source/velkor-smoke.exe" "$out/installer-source/velkor.exe"
 makensis -V2 -DVERSION=0.0.0-smoke -DSOURCE="$out/installer-source" -DOUTFILE="$out/velkor-smoke-setup.exe" \
     "$here/../velkor.nsi" >/dev/null
 echo "== installer: $(du -h "$out/velkor-smoke-setup.exe" | cut -f1)"
+# An "older version" to install over: the same files and one more.
+rm -rf "$out/installer-source-old"
+cp -r "$out/installer-source" "$out/installer-source-old"
+echo "only in the older version" >"$out/installer-source-old/old-only.txt"
+makensis -V2 -DVERSION=0.0.0-old -DSOURCE="$out/installer-source-old" -DOUTFILE="$out/velkor-smoke-old-setup.exe" \
+    "$here/../velkor.nsi" >/dev/null
 
 installed_files() { # folder -> the files below it, relative
     (cd "$1" && find . -type f | LC_ALL=C sort)
@@ -127,6 +134,10 @@ try_installer() { # mode(AllUsers|CurrentUser) install-folder(unix) start-menu-l
     local mode=$1 dir=$2 link=$3 wp=$out/wine-installer
     rm -rf "$wp"
     WINEPREFIX=$wp "$wine" wineboot -i >/dev/null 2>&1
+    # An older installation with a file the new one does not have: installing over it removes it.
+    WINEPREFIX=$wp "$wine" "$out/velkor-smoke-old-setup.exe" /S "/$mode" || fail "$mode: the old installer's exit status"
+    WINEPREFIX=$wp "$wineserver" -w
+    [ -f "$wp/$dir/old-only.txt" ] || fail "$mode: the old installer did not install old-only.txt"
     WINEPREFIX=$wp "$wine" "$out/velkor-smoke-setup.exe" /S "/$mode" || fail "$mode: the installer's exit status"
     WINEPREFIX=$wp "$wineserver" -w
     [ "$(installed_files "$wp/$dir")" = "$expected" ] || fail "$mode: the installed files differ from the installer's"

@@ -44,6 +44,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 build() { # folder extra-cmake-options...
     local dir=$1
     shift
+    # Afresh: a cache of an earlier configure would keep the packages of an earlier prefix.
+    rm -rf "$dir"
     nice -n 10 cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-qt.cmake" -DCMAKE_PREFIX_PATH="$prefix" "$@" >/dev/null
     nice -n 10 cmake --build "$dir" --parallel 2

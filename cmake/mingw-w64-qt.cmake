@@ -12,16 +12,6 @@ if(EXISTS /usr/lib/wine/wine64)
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 endif()
 
-# The prefix (CMAKE_PREFIX_PATH or VELKOR_WINDOWS_PREFIX) must be a find root too: the search for
-# libraries, headers and packages looks under the roots only.
-foreach(dir IN LISTS VELKOR_WINDOWS_PREFIX CMAKE_PREFIX_PATH)
-    if(dir AND NOT dir IN_LIST CMAKE_FIND_ROOT_PATH)
-        list(PREPEND CMAKE_FIND_ROOT_PATH "${dir}")
-    endif()
-endforeach()
-# The same again in try_compile() projects.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VELKOR_WINDOWS_PREFIX CMAKE_PREFIX_PATH)
-
 # Qt's tools (moc, rcc, uic) come from Debian's Qt of the same version on the build machine.
 if(NOT DEFINED QT_HOST_PATH)
     set(QT_HOST_PATH /usr CACHE PATH "Qt of the build machine, for its tools")
@@ -29,13 +19,3 @@ endif()
 if(NOT DEFINED QT_HOST_PATH_CMAKE_DIR)
     set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "CMake files of the build machine's Qt")
 endif()
-
-# pkg-config (FindLibXml2 asks it first) must not answer with the build machine's libraries.
-set(_velkor_pkgconfig_dirs "")
-foreach(dir IN LISTS CMAKE_FIND_ROOT_PATH)
-    if(EXISTS "${dir}/lib/pkgconfig")
-        list(APPEND _velkor_pkgconfig_dirs "${dir}/lib/pkgconfig")
-    endif()
-endforeach()
-string(JOIN ":" _velkor_pkgconfig_dirs ${_velkor_pkgconfig_dirs})
-set(ENV{PKG_CONFIG_LIBDIR} "${_velkor_pkgconfig_dirs}")

@@ -9,6 +9,9 @@
 # (progress goes to standard error), so callers can do
 #     prefix=$(packaging/windows/build-dependencies.sh | tail -n 1)
 #
+#   --libxml2-only   only a static libxml2, for the command line and the core (which link the MinGW
+#                    runtime statically and need no Qt): a prefix of its own, windows-libxml2-VERSION-KEY,
+#                    built in about two minutes
 #   --print-prefix   only print the prefix; exit status 1 when it is not built yet
 #   --without-svg    finish the prefix without Qt SVG when the mirror does not give out qt6-svg's
 #                    source (it has answered 404); a later run without this option adds Qt SVG
@@ -30,13 +33,15 @@ jobs=2
 print_only=0
 keep_build=0
 without_svg=0
+libxml2_only=0
 while [ $# -gt 0 ]; do
     case $1 in
+        --libxml2-only) libxml2_only=1 ;;
         --print-prefix) print_only=1 ;;
         --keep-build) keep_build=1 ;;
         --without-svg) without_svg=1 ;;
         --jobs) jobs=$2; shift ;;
-        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
     shift
@@ -76,6 +81,11 @@ libxml2_options=(
     -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF
 )
 qscintilla_options=(-DCMAKE_BUILD_TYPE=Release)
+if [ $libxml2_only -eq 1 ]; then
+    packages=(g++-mingw-w64-x86-64-posix dpkg-dev cmake ninja-build patch)
+    source_packages=(libxml2)
+    libxml2_options=("${libxml2_options[@]/-DBUILD_SHARED_LIBS=ON/-DBUILD_SHARED_LIBS=OFF}")
+fi
 
 # --- Debian packages -----------------------------------------------------------------------------
 missing=()
@@ -168,18 +178,24 @@ for p in "${source_packages[@]}"; do
     version[$p]=${v%.dsc}
     dsc_uri[$p]=$dsc
 done
-qt_version=${version[qt6-base]%%+*}
-qt_version=${qt_version%%-*}
-host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-if [ "${host_qt%%+*}" != "$qt_version" ]; then
-    echo "the host's Qt tools are $host_qt but the source is ${version[qt6-base]}: they must be the same Qt" >&2
-    exit 1
+if [ $libxml2_only -eq 0 ]; then
+    qt_version=${version[qt6-base]%%+*}
+    qt_version=${qt_version%%-*}
+    host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    if [ "${host_qt%%+*}" != "$qt_version" ]; then
+        echo "the host's Qt tools are $host_qt but the source is ${version[qt6-base]}: they must be the same Qt" >&2
+        exit 1
+    fi
 fi
 
 key_text() {
     echo "recipe $recipe"
     for p in "${source_packages[@]}"; do echo "$p ${version[$p]}"; done
     echo "compiler $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix) runtime $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
+    if [ $libxml2_only -eq 1 ]; then
+        echo "libxml2 ${libxml2_options[*]}"
+        return
+    fi
     echo "host qt $host_qt"
     echo "qtbase ${qtbase_options[*]}"
     echo "qtsvg ${qtsvg_options[*]}"
@@ -189,12 +205,17 @@ key_text() {
     cat "$repo/cmake/mingw-w64.cmake" "$repo/cmake/mingw-w64-qt.cmake" | sha256sum | cut -c1-64
 }
 key=$(key_text | sha256sum | cut -c1-12)
-prefix=$cache_root/windows-qt-$qt_version-$key
+if [ $libxml2_only -eq 1 ]; then
+    libxml2_version=${version[libxml2]%%+*}
+    prefix=$cache_root/windows-libxml2-$libxml2_version-$key
+else
+    prefix=$cache_root/windows-qt-$qt_version-$key
+fi
 stamp=$prefix/velkor-dependencies.txt
 
 # The stamp is written once everything is in; a prefix finished with --without-svg has one too, and
 # Qt SVG is added by the next run without that option.
-if [ -e "$stamp" ] && { [ -e "$prefix/.steps/qtsvg" ] || [ $without_svg -eq 1 ]; }; then
+if [ -e "$stamp" ] && { [ -e "$prefix/.steps/qtsvg" ] || [ $without_svg -eq 1 ] || [ $libxml2_only -eq 1 ]; }; then
     log "complete: $prefix"
     echo "$prefix" >&3
     exit 0
@@ -265,7 +286,10 @@ step_done() { [ -e "$prefix/.steps/$1" ]; }
 mark_done() { touch "$prefix/.steps/$1"; }
 
 # --- Qt base ---------------------------------------------------------------------------------------
-if ! step_done qtbase; then
+if [ $libxml2_only -eq 1 ]; then
+    toolchain=$prefix/share/velkor/mingw-w64.cmake
+fi
+if [ $libxml2_only -eq 0 ] && ! step_done qtbase; then
     src=$(unpack qt6-base cve)
     build=$work/build/qtbase
     rm -rf "$build"
@@ -283,7 +307,7 @@ fi
 qt_toolchain=$prefix/lib/cmake/Qt6/qt.toolchain.cmake
 
 # --- QScintilla ------------------------------------------------------------------------------------
-if ! step_done qscintilla; then
+if [ $libxml2_only -eq 0 ] && ! step_done qscintilla; then
     src=$(unpack qscintilla2 none)
     build=$work/build/qscintilla
     rm -rf "$build"
@@ -313,7 +337,7 @@ fi
 # --- Qt SVG ----------------------------------------------------------------------------------------
 # Last, because the mirror has answered 404 for qt6-svg's source: then everything else is in place,
 # and a later run only has this part to do.
-if ! step_done qtsvg; then
+if [ $libxml2_only -eq 0 ] && ! step_done qtsvg; then
     if src=$(unpack qt6-svg cve); then
         build=$work/build/qtsvg
         rm -rf "$build"
@@ -330,6 +354,19 @@ if ! step_done qtsvg; then
         echo "in $prefix; run this again later (only Qt SVG is left to do), or with --without-svg." >&2
         exit 1
     fi
+fi
+
+if [ $libxml2_only -eq 1 ]; then
+    {
+        echo "# VELKOR's static libxml2 for Windows, built by packaging/windows/build-dependencies.sh on $(date -u +%Y-%m-%d)"
+        echo "# in $(( $(date +%s) - start )) s wall time; key $key"
+        key_text
+    } >"$stamp.tmp"
+    mv "$stamp.tmp" "$stamp"
+    [ $keep_build -eq 1 ] || rm -rf "$work/build/libxml2"
+    log "complete: $prefix"
+    echo "$prefix" >&3
+    exit 0
 fi
 
 # --- MinGW runtime and Qt's Turkish translation --------------------------------------------------

@@ -90,10 +90,10 @@ void PictureView::keyPressEvent(QKeyEvent* event) {
 
 void PictureView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction(QString::fromUtf8("Yolu göster (F)"), this, &PictureView::fit);
-    menu.addAction(QString::fromUtf8("Tümünü göster (T)"), this, &PictureView::fitAll);
+    menu.addAction(QString::fromUtf8("&Yolu göster (F)"), this, &PictureView::fit);
+    menu.addAction(QString::fromUtf8("&Tümünü göster (T)"), this, &PictureView::fitAll);
     menu.addSeparator();
-    menu.addAction(QString::fromUtf8("Resmi kaydet..."), this, &PictureView::save);
+    menu.addAction(QString::fromUtf8("Resmi &kaydet..."), this, &PictureView::save);
     menu.exec(event->globalPos());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/StagedFiles.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -51,7 +52,10 @@ std::string pictureBytes(const std::filesystem::path& path, const QSize& size, c
 }
 
 void savePicture(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint) {
-    writeFreshFile(path, pictureBytes(path, size, paint));
+    // As every saved file: complete under a temporary name first, the picture before it kept until then.
+    StagedFiles staged;
+    staged.open(path).write(pictureBytes(path, size, paint));
+    staged.commit();
 }
 
 } // namespace velkor

@@ -18,7 +18,8 @@ using PicturePainter = std::function<void(QPainter&, const QRectF&)>;
 // PNG otherwise. Throws Error naming the file when it cannot be drawn.
 std::string pictureBytes(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint);
 
-// Writes the picture to `path`. Throws Error naming the file when it cannot be drawn or written.
+// Writes the picture to `path`, replacing a file there only once the picture is complete. Throws Error
+// naming the file when it cannot be drawn or written.
 void savePicture(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint);
 
 } // namespace velkor

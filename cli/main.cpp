@@ -127,9 +127,11 @@ private:
 };
 
 #ifdef VELKOR_PLOT
-// Pictures are drawn on Qt's offscreen platform.
+// Pictures are drawn without a display: on Qt's offscreen platform (Windows' own needs no display).
 void startPictureApplication(std::optional<QGuiApplication>& application) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifndef _WIN32
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     // Qt's note that it makes its own runtime folder is nothing the user has to act on.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
         if (!message.contains(QStringLiteral("XDG_RUNTIME_DIR")))

@@ -233,6 +233,8 @@ int main(int argc, char** argv) {
                  "alignments and, with --layout standard, a LandXML 1.2 document of them.",
                  "velkor-convert");
     app.formatter(std::make_shared<HelpFormatter>());
+    // "/path/file.cks" is a file on Windows too, never an option written the Windows way.
+    app.allow_windows_style_options(false);
     app.get_formatter()->column_width(26);
     app.add_option("REPORT", arguments.files,
                    "the horizontal report (element table) and, optionally, the vertical report, in either order")

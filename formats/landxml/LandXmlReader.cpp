@@ -1,5 +1,7 @@
 #include "formats/landxml/LandXmlReader.h"
 
+#include "formats/landxml/XmlEncodings.h"
+
 #include "geometry/AlignmentGeometry.h"
 #include "text/Encoding.h"
 #include "platform/Error.h"
@@ -652,6 +654,7 @@ void readUnits(const std::string& bytes, LandXmlDesign& design) {
 LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted) {
     static const bool kLoaderSet = [] {
         xmlSetExternalEntityLoader(refuseExternalEntity);
+        registerTurkishEncoding();
         return true;
     }();
     (void)kLoaderSet;

@@ -14,6 +14,8 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 examples=$repo/examples
 designs=$repo/../shared/realdata/landxml
 export WINEDEBUG=${WINEDEBUG:--all}
+# The standard documents carry the conversion's date and time: one for both systems.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1700000000}
 
 rm -rf "$out" && mkdir -p "$out/linux" "$out/windows" "$out/inputs"
 out=$(cd "$out" && pwd)

@@ -3,13 +3,20 @@
 #   ./velkor.sh demo     converts the example road in examples/ into out/
 #   ./velkor.sh test     runs every test
 #   ./velkor.sh ci       what CI runs: the tests, the tests again with AddressSanitizer and
-#                        UndefinedBehaviorSanitizer (build-sanitize/), and each fuzz target for 60 s
-#                        (build-fuzz/, clang)
+#                        UndefinedBehaviorSanitizer (build-sanitize/), each fuzz target for 60 s
+#                        (build-fuzz/, clang), and the Windows command line and core (build-windows/,
+#                        MinGW-w64, warnings as errors) under Wine: the fuzz replays and the example
+#                        road, a road in a Turkish-named folder and three real designs compared byte
+#                        for byte with the Linux build
 #   ./velkor.sh build    only builds
 #   ./velkor.sh package  also makes a Release build in build-package/ and the .deb from it
-#   ./velkor.sh windows  cross-builds the core and velkor-convert.exe for Windows (MinGW-w64) in
-#                        build-windows/, replays the fuzz inputs and converts the example road under
-#                        Wine, and compares its files with the Linux ones byte for byte
+#   ./velkor.sh windows  the Windows programs, built here with MinGW-w64 from Debian's packages and
+#                        sources: first what CI checks (the command line and the core, see ci), then
+#                        Qt, QScintilla and libxml2 for Windows (cached in ~/.cache/velkor, see
+#                        packaging/windows/README.md), velkor.exe and velkor-convert.exe, and in dist/
+#                        the installer velkor-VERSION-win64-setup.exe and a portable zip; the installer
+#                        is then tried under Wine: installed silently, its velkor-convert.exe compared
+#                        with Linux's, its velkor.exe driven through a conversion and a save
 set -euo pipefail
 cd "$(dirname "$0")"
 command=${1:-build}
@@ -23,8 +30,12 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libqscint
 if [ "$command" = package ]; then
     packages+=(dpkg-dev file)
 fi
+# The Windows builds: MinGW-w64, Wine to run them, the tools that unpack Debian's sources.
+if [ "$command" = windows ] || [ "$command" = ci ]; then
+    packages+=(g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev patch)
+fi
 if [ "$command" = windows ]; then
-    packages+=(g++-mingw-w64-x86-64-posix wine64 googletest)
+    packages+=(nsis zip qt6-base-dev-tools qt6-tools-dev-tools)
 fi
 # The fuzz targets need clang and its libFuzzer.
 if [ "$command" = ci ]; then
@@ -93,28 +104,50 @@ run_fuzz_smoke() {
     done
 }
 
-# The Windows command line: core tests and the example road under Wine, its files compared with Linux's.
-run_windows() {
+# The Windows command line and core, built with MinGW-w64 (warnings as errors) against a static libxml2
+# from Debian's source: the fuzz replays and compare-conversions.sh under Wine.
+run_windows_cli() {
+    local prefix
+    prefix=$(packaging/windows/build-dependencies.sh --libxml2-only | tail -n 1)
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_GUI=OFF \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
-    # The GoogleTest suites still use POSIX calls (setenv, getuid, mkfifo, fork): for now the fuzz
-    # targets' replay of the examples and the kept findings is what runs there.
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    # The GoogleTest suites use POSIX calls (setenv, getuid, mkfifo, fork): the fuzz targets' replay of
+    # the examples and of the kept findings, and the conversions compared with Linux's, run there.
     local replays=(replay_fuzz_drawing replay_fuzz_cross_sections replay_fuzz_horizontal_report
-                   replay_fuzz_vertical_report replay_fuzz_conversion)
+                   replay_fuzz_vertical_report replay_fuzz_conversion replay_fuzz_landxml)
     cmake --build build-windows --target velkor-convert "${replays[@]}"
     export WINEPREFIX=$(pwd)/build-windows/wine WINEDEBUG=-all
     ctest --test-dir build-windows --output-on-failure -L fuzz
-    local system
-    for system in linux windows; do
-        rm -rf "build-windows/example-$system" && mkdir -p "build-windows/example-$system"
-        local convert=./build/velkor-convert
-        [ $system = windows ] && convert="wine build-windows/velkor-convert.exe"
-        $convert examples/road-horizontal.cks examples/road-vertical.cks --cross-sections examples/cross-sections.kse \
-            --terrain examples/terrain.ncz --slope-plan examples/slope-plan.ncz -o "build-windows/example-$system/road.xml" \
-            >/dev/null
-    done
-    diff -r build-windows/example-linux build-windows/example-windows
-    echo "The Windows conversion of the example road is byte-identical: $(ls build-windows/example-windows | tr '\n' ' ')"
+    packaging/windows/compare-conversions.sh build/velkor-convert build-windows/velkor-convert.exe \
+        build-windows/compared
+    wineserver -k 2>/dev/null || true
+}
+
+# The Windows programs with their window, the installer and the portable zip; the installer tried
+# under Wine on a fresh prefix.
+run_windows() {
+    run_windows_cli
+    local prefix
+    # Qt SVG's source has been answered 404 by the mirror: then everything else is built, without SVG.
+    if ! prefix=$(packaging/windows/build-dependencies.sh | tail -n 1); then
+        echo "Qt SVG could not be built: the Windows programs draw pictures as PNG only" >&2
+        prefix=$(packaging/windows/build-dependencies.sh --without-svg | tail -n 1)
+    fi
+    cmake -S . -B build-windows-gui -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-qt.cmake -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build build-windows-gui
+    local version files=build-windows-gui/VELKOR
+    version=$(sed -n 's/^project(velkor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    rm -rf "$files" && mkdir -p "$files" dist
+    packaging/windows/gather-dlls.sh --prefix "$prefix" build-windows-gui/velkor.exe build-windows-gui/velkor-convert.exe \
+        "$files" >/dev/null
+    cp build-windows-gui/velkor.exe build-windows-gui/velkor-convert.exe README.md "$files/"
+    local setup=dist/velkor-$version-win64-setup.exe zip=dist/velkor-$version-win64.zip
+    makensis -V2 -DVERSION="$version" -DSOURCE="$files" -DOUTFILE="$(pwd)/$setup" packaging/windows/velkor.nsi >/dev/null
+    rm -f "$zip"
+    (cd build-windows-gui && zip -qr "../$zip" VELKOR)
+    packaging/windows/check-installer.sh "$setup" build/velkor-convert build-windows/installed
+    echo "Windows: $(pwd)/$setup and $(pwd)/$zip"
 }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_BENCH=ON >/dev/null
@@ -133,6 +166,7 @@ case "$command" in
         run_tests build
         run_sanitized_tests
         run_fuzz_smoke
+        run_windows_cli
         ;;
     build) ;;
     package)

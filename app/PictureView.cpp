@@ -100,7 +100,7 @@ void PictureView::contextMenuEvent(QContextMenuEvent* event) {
 void PictureView::save() {
     FileRequest request;
     request.title = QString::fromUtf8("Resmi kaydet");
-    request.filter = QStringLiteral("PNG (*.png);;SVG (*.svg)");
+    request.filter = canWriteSvg() ? QStringLiteral("PNG (*.png);;SVG (*.svg)") : QStringLiteral("PNG (*.png)");
     request.defaultSuffix = QStringLiteral("png");
     request.fileName = proposedFile();
     const QString name = m_files.saveFile(this, request);

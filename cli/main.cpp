@@ -146,9 +146,11 @@ private:
 };
 
 #ifdef VELKOR_PLOT
-// Pictures are drawn on Qt's offscreen platform.
+// Pictures are drawn without a display: on Qt's offscreen platform (Windows' own needs no display).
 void startPictureApplication(std::optional<QGuiApplication>& application) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifndef _WIN32
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     // Qt's note that it makes its own runtime folder is nothing the user has to act on.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
         if (!message.contains(QStringLiteral("XDG_RUNTIME_DIR")))
@@ -287,6 +289,8 @@ int main(int argc, char** argv) {
                  "alignments and, with --layout standard, a LandXML 1.2 document of them.",
                  "velkor-convert");
     app.formatter(std::make_shared<HelpFormatter>());
+    // "/path/file.cks" is a file on Windows too, never an option written the Windows way.
+    app.allow_windows_style_options(false);
     app.get_formatter()->column_width(26);
     app.add_option("REPORT", arguments.files,
                    "the horizontal report (element table) and, optionally, the vertical report, in either order")

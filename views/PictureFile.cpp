@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#ifdef VELKOR_SVG
 #include <QSvgGenerator>
+#endif
 
 namespace velkor {
 
@@ -28,6 +30,7 @@ std::string pictureBytes(const std::filesystem::path& path, const QSize& size, c
     buffer.open(QIODevice::WriteOnly);
     bool drawn = false;
     if (isSvgName(path)) {
+#ifdef VELKOR_SVG
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -38,6 +41,9 @@ std::string pictureBytes(const std::filesystem::path& path, const QSize& size, c
             paint(painter, area);
             drawn = painter.end();
         }
+#else
+        throw Error("Bu yapı resimleri SVG olarak yazamıyor: " + utf8Of(path.filename()) + " yerine .png ile biten bir ad verin.");
+#endif
     } else {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
@@ -47,8 +53,16 @@ std::string pictureBytes(const std::filesystem::path& path, const QSize& size, c
         drawn = image.save(&buffer, "PNG");
     }
     if (!drawn)
-        throw Error("Resim çizilemedi: " + path.string());
+        throw Error("Resim çizilemedi: " + utf8Of(path));
     return buffer.data().toStdString();
+}
+
+bool canWriteSvg() {
+#ifdef VELKOR_SVG
+    return true;
+#else
+    return false;
+#endif
 }
 
 void savePicture(const std::filesystem::path& path, const QSize& size, const PicturePainter& paint) {

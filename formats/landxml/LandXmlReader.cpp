@@ -1,5 +1,7 @@
 #include "formats/landxml/LandXmlReader.h"
 
+#include "formats/landxml/XmlEncodings.h"
+
 #include "geometry/AlignmentGeometry.h"
 #include "text/Encoding.h"
 #include "platform/Error.h"
@@ -642,6 +644,7 @@ private:
 void setUpLibxml() {
     static const bool kLoaderSet = [] {
         xmlSetExternalEntityLoader(refuseExternalEntity);
+        registerTurkishEncoding();
         return true;
     }();
     (void)kLoaderSet;

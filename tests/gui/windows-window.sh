@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A person converts and saves the example road with the Windows program under Wine, under Xvfb with a
+# window manager, by keyboard through xdotool: Dosya > Aç, the reports typed as Windows paths, each part
+# ticked and its file chosen in Windows' own file dialog, Tamam, Kaydet. The files saved must equal the
+# Linux velkor-convert's for the same inputs. Screenshots of each step go to SHOTS.
+# Usage: windows-window.sh VELKOR.exe LINUX_CONVERT EXAMPLES SHOTS   (WINEPREFIX: the Wine prefix)
+set -euo pipefail
+velkor=$1 convert=$2 examples=$3 shots=$4
+wineprefix=${WINEPREFIX:?the Wine prefix to run in}
+
+source "$(dirname "$0")/harness.sh"
+# The harness gives each run its own temporary folder; Wine keeps its own.
+export WINEPREFIX=$wineprefix WINEDEBUG=-all
+unset TMPDIR
+windowsPath() { winepath -w "$1" 2>/dev/null; }
+# Answers Windows' file dialog whose title begins with $1 with the path $2: its name field may hold a
+# proposed name, which Ctrl+A does not select there.
+chooseWindowsFile() {
+    local dialog
+    dialog=$(waitFor "^$1")
+    waitActive "$(xdotool getwindowname "$dialog")"
+    sleep 0.3
+    [ -n "${3:-}" ] && shot "$3"
+    xdotool key End shift+Home BackSpace
+    type "$2"
+    sleep 0.2
+    xdotool key Return
+    waitGone "^$1"
+}
+# Under Wine the window a closed Windows file dialog leaves is not given the keyboard again: it is
+# brought to the front as a click on it would.
+activate() {
+    xdotool search --onlyvisible --name "^$1\$" windowactivate --sync >/dev/null 2>&1 || true
+    waitActive "$1"
+}
+
+out=$work/saved && mkdir -p "$out"
+wine "$velkor" &
+velkorPid=$!
+waitFor "^NetCAD > XML\$" >/dev/null
+waitActive "NetCAD > XML"
+sleep 1
+shot 1-main-window
+pressUntil ctrl+o "^VELKOR\$"
+waitActive VELKOR
+sleep 0.5
+type "$(windowsPath "$examples/road-horizontal.cks")"
+xdotool key Tab Tab
+type "$(windowsPath "$examples/road-vertical.cks")"
+xdotool key Tab Tab space
+chooseWindowsFile "Şevli plan çizimi" "$(windowsPath "$examples/slope-plan.ncz")" 2-windows-file-dialog
+activate VELKOR
+xdotool key Tab Tab Tab space
+chooseWindowsFile "Enkesit dosyası" "$(windowsPath "$examples/cross-sections.kse")"
+activate VELKOR
+xdotool key Tab Tab Tab space
+chooseWindowsFile "Arazi modeli çizimi" "$(windowsPath "$examples/terrain.ncz")"
+activate VELKOR
+sleep 0.3
+shot 3-dialog-ticked-all
+pressUntil Return "^road-horizontal.xml - NetCAD > XML\$"
+sleep 1
+[ "$(activeName)" = "road-horizontal.xml - NetCAD > XML" ] || fail "\"$(activeName)\" waits over the document"
+shot 4-document
+pressUntil ctrl+s "^XML\$"
+chooseWindowsFile "XML$" "$(windowsPath "$out/road.xml")"
+activate "NetCAD > XML"
+sleep 0.5
+shot 5-saved
+pressUntilEnded Return "$velkorPid"
+
+expected=$work/expected && mkdir -p "$expected"
+"$convert" "$examples/road-horizontal.cks" "$examples/road-vertical.cks" \
+    --cross-sections "$examples/cross-sections.kse" --terrain "$examples/terrain.ncz" \
+    --slope-plan "$examples/slope-plan.ncz" -o "$expected/road.xml" >/dev/null
+diff -r "$expected" "$out" || fail "the Windows window saved other files than the Linux velkor-convert"
+echo "the Windows window converted and saved the example road as the Linux command line does"

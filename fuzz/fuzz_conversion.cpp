@@ -19,14 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One folder for the whole run, made on first use and removed at exit.
+// One folder for the whole run, made on first use and removed at exit. Its path is never destroyed:
+// the removal, registered while the path is made, runs at exit after a static path's destructor.
 const fs::path& runFolder() {
-    static const fs::path folder = [] {
+    static const fs::path& folder = *[] {
         std::string pattern = (fs::temp_directory_path() / "velkor-fuzz-XXXXXX").string();
         if (!velkor::createUniqueFolder(pattern))
             throw std::runtime_error("cannot create " + pattern);
         std::atexit([] { fs::remove_all(runFolder()); });
-        return fs::path(pattern);
+        return new fs::path(pattern);
     }();
     return folder;
 }

@@ -8,28 +8,41 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One folder for the whole run, made on first use and removed at exit. Its path is never destroyed:
-// the removal, registered while the path is made, runs at exit after a static path's destructor.
-const fs::path& runFolder() {
-    static const fs::path& folder = *[] {
+// One folder for the whole run, made on first use and removed at exit.
+class RunFolder {
+public:
+    RunFolder() {
         std::string pattern = (fs::temp_directory_path() / "velkor-fuzz-XXXXXX").string();
         if (!velkor::createUniqueFolder(pattern))
             throw std::runtime_error("cannot create " + pattern);
-        std::atexit([] { fs::remove_all(runFolder()); });
-        return new fs::path(pattern);
-    }();
-    return folder;
+        m_path = pattern;
+    }
+    ~RunFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+const fs::path& runFolder() {
+    static const RunFolder folder;
+    return folder.path();
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {

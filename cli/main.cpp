@@ -31,6 +31,10 @@
 #include <vector>
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace velkor;
@@ -50,15 +54,31 @@ const Registry& registry() {
 #endif
 }
 
+// What the command line asks for. File names are UTF-8 as given, made paths when the run starts: on
+// Windows a path made from a narrow string would take it for the ANSI code page.
 struct Arguments {
-    std::vector<fs::path> files;
-    std::map<const InputDriver*, fs::path> optionalInputs;
+    std::vector<std::string> files;
+    std::map<const InputDriver*, std::string> optionalInputs;
     std::map<std::string, std::string> settings; // every output setting, given or not
-    fs::path output;
-    fs::path temp;
+    std::string output;
+    std::string temp;
     std::vector<std::string> alignmentNames; // of a LandXML input, UTF-8
     bool check = false;
 };
+
+#ifdef _WIN32
+// The command line as Windows holds it (UTF-16), in UTF-8: main's argv holds only what the ANSI code
+// page can ("Şerit.cks" would come as "Serit.cks").
+std::vector<std::string> windowsCommandLine() {
+    int count = 0;
+    wchar_t** words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; words && i < count; ++i)
+        arguments.push_back(utf8Of(fs::path(words[i])));
+    ::LocalFree(words);
+    return arguments;
+}
+#endif
 
 // Text from input files may hold control bytes; they are shown escaped, never sent to the terminal.
 std::string printable(const std::string& text) {
@@ -114,11 +134,11 @@ public:
     PrivateFolder() {
         const fs::path parent = systemTemporaryFolder();
         removeAbandonedFolders(parent, kPrefix);
-        std::string pattern = (parent / (std::string(kPrefix) + "XXXXXX")).string();
+        std::string pattern = utf8Of(parent / (std::string(kPrefix) + "XXXXXX"));
         const SignalsHeld held; // until the folder is registered for removal
         if (!createUniqueFolder(pattern))
             throw Error("Geçici klasör oluşturulamadı: " + pattern + " (" + systemErrorText(errno) + ")");
-        m_path = pattern;
+        m_path = pathFromUtf8(pattern);
         m_removeOnSignal.emplace(m_path, RemoveOnSignal::Kind::WorkFolder);
         m_lock.emplace(FileLock::forFolder(m_path));
     }
@@ -164,16 +184,20 @@ void startPictureApplication(std::optional<QGuiApplication>& application) {
 #endif
 
 int convert(const Arguments& arguments) {
-    Request request = placeFiles(registry(), arguments.files);
+    std::vector<fs::path> files;
+    for (const std::string& file : arguments.files)
+        files.push_back(pathFromUtf8(file));
+    const fs::path temp = pathFromUtf8(arguments.temp);
+    Request request = placeFiles(registry(), files);
     for (const auto& [driver, file] : arguments.optionalInputs)
-        request.inputs.push_back({driver, file});
+        request.inputs.push_back({driver, pathFromUtf8(file)});
     request.alignmentNames = arguments.alignmentNames;
     const bool design = !request.inputs.empty() && request.inputs.front().driver->id() == "landxml";
     if (design && !arguments.temp.empty())
         throw UsageError("--temp bir LandXML tasarımına uygulanmaz: tasarımın çalışma dosyası yok.");
 
     OutputOptions options;
-    options.document = arguments.output.empty() ? proposedDocument(request) : arguments.output;
+    options.document = arguments.output.empty() ? proposedDocument(request) : pathFromUtf8(arguments.output);
     options.settings = arguments.settings;
     options.stamp = runStamp();
     checkSettings(registry(), request, options);
@@ -183,12 +207,12 @@ int convert(const Arguments& arguments) {
     std::optional<FileLock> folderLock;
     if (!arguments.temp.empty()) {
         std::error_code error;
-        fs::create_directories(arguments.temp, error);
+        fs::create_directories(temp, error);
         if (error)
-            throw Error("Çalışma klasörü oluşturulamadı: " + arguments.temp.string() + " (" +
-                        systemErrorText(error.value()) + ")");
-        folderLock.emplace(FileLock::forFolder(arguments.temp));
-        request.workFolder = arguments.temp;
+            throw Error("Çalışma klasörü oluşturulamadı: " + arguments.temp + " (" + systemErrorText(error.value()) +
+                        ")");
+        folderLock.emplace(FileLock::forFolder(temp));
+        request.workFolder = temp;
     } else if (!design) {
         privateFolder.emplace();
         request.workFolder = privateFolder->path();
@@ -208,7 +232,7 @@ int convert(const Arguments& arguments) {
     for (const std::string& warning : feedback.warnings())
         std::cerr << "velkor-convert: uyarı: " << printable(warning) << "\n";
     for (const fs::path& path : written.written)
-        std::cout << path.string() << '\n';
+        std::cout << utf8Of(path) << '\n';
     if (arguments.check)
         for (const Alignment& alignment : road.alignments) {
             const std::string name = road.alignments.size() > 1 ? cp1254ToUtf8(alignment.name) : "";
@@ -217,7 +241,7 @@ int convert(const Arguments& arguments) {
         }
     std::cout.flush();
     for (const FileProblem& problem : written.notRemoved)
-        std::cerr << printable(problem.file.string()) << ": önceki kayıttan kalan bu dosya silinemedi ("
+        std::cerr << printable(utf8Of(problem.file)) << ": önceki kayıttan kalan bu dosya silinemedi ("
                   << problem.reason << "); yeni dosyalar yerinde, bu eski dosya yanlarında duruyor.\n";
     return written.notRemoved.empty() ? EXIT_SUCCESS : kExitIncomplete;
 }
@@ -300,7 +324,7 @@ int main(int argc, char** argv) {
     app.add_option("-o,--output", arguments.output,
                    "the LandXML document to write (default: the horizontal report's name with .xml)")
         ->type_name("FILE");
-    std::map<const InputDriver*, fs::path> inputOptions;
+    std::map<const InputDriver*, std::string> inputOptions;
     for (const InputDriver* driver : registry().inputs())
         if (!driver->option().empty())
             app.add_option("--" + std::string(driver->option()), inputOptions[driver], driver->optionHelp())
@@ -328,8 +352,21 @@ int main(int argc, char** argv) {
                  "beginning with \"kontrol: \" (findings do not change the exit code)");
     app.set_version_flag("--version", std::string("velkor-convert ") + kVersion, "show the version and exit");
     app.set_help_flag("-h,--help", "show this help and exit");
+#ifdef _WIN32
+    // The console shows what is written as UTF-8.
+    ::SetConsoleOutputCP(CP_UTF8);
+    const std::vector<std::string> words = windowsCommandLine();
+    std::vector<const char*> wordPointers;
+    for (const std::string& word : words)
+        wordPointers.push_back(word.c_str());
+    argc = static_cast<int>(wordPointers.size());
+    const char* const* const given = wordPointers.data();
+    (void)argv;
+#else
+    const char* const* const given = argv;
+#endif
     try {
-        app.parse(argc, argv);
+        app.parse(argc, given);
     } catch (const CLI::Success& success) {
         return app.exit(success);
     } catch (const CLI::ParseError& error) {
@@ -361,7 +398,7 @@ int main(int argc, char** argv) {
         std::cerr << "velkor-convert: Error memory allocation.\n";
         return EXIT_FAILURE;
     } catch (const fs::filesystem_error& error) {
-        std::cerr << "velkor-convert: " << printable(error.path1().string()) << ": "
+        std::cerr << "velkor-convert: " << printable(utf8Of(error.path1())) << ": "
                   << systemErrorText(error.code().value()) << "\n";
         return EXIT_FAILURE;
     } catch (const std::exception& error) {

@@ -35,7 +35,7 @@ std::optional<std::vector<std::string>> listedNames(const std::filesystem::path&
 } // namespace
 
 std::filesystem::path partsListOf(const std::filesystem::path& document) {
-    return folderOf(document) / ("." + document.filename().string() + kListEnd);
+    return folderOf(document) / pathFromUtf8("." + utf8Of(document.filename()) + kListEnd);
 }
 
 std::string partsListText(const std::vector<std::filesystem::path>& files) {

@@ -191,7 +191,7 @@ std::string whyNotReplaceable(const std::filesystem::path& path) {
 #endif
 
 std::filesystem::path besideName(const std::filesystem::path& destination) {
-    return folderOf(destination) / ("." + destination.filename().string() + "." + randomSuffix());
+    return folderOf(destination) / pathFromUtf8("." + utf8Of(destination.filename()) + "." + randomSuffix());
 }
 
 // True for a name ".NAME.XXXXXX" that besideName gives for some NAME; NAME is returned.

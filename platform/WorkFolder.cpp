@@ -91,7 +91,7 @@ bool createUniqueFolder(std::string& pattern) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i)
             pattern[i] = kLetters[random() % (sizeof kLetters - 1)];
-        if (::_wmkdir(std::filesystem::path(pattern).c_str()) == 0)
+        if (::_wmkdir(pathFromUtf8(pattern).c_str()) == 0)
             return true;
         if (errno != EEXIST)
             return false;

@@ -1,6 +1,7 @@
 #include "formats/gsi/Gsi.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "text/Lines.h"
 #include "text/Numbers.h"
 #include "text/TextFields.h"
@@ -189,8 +190,8 @@ std::string gsiNumber(double value) {
 }
 
 std::filesystem::path gsiFileName(const std::filesystem::path& document, const std::string& prefix, int number) {
-    const std::string name = replaceAll(document.filename().string(), ".xml", ".gsi", true);
-    return document.parent_path() / (prefix + std::to_string(number) + name);
+    const std::string name = replaceAll(utf8Of(document.filename()), ".xml", ".gsi", true);
+    return document.parent_path() / pathFromUtf8(prefix + std::to_string(number) + name);
 }
 
 // A saved GSI part holds the header record and at most 91 data records.

@@ -5,6 +5,7 @@
 #include "formats/landxml/SavedDocument.h"
 #include "formats/landxml/StandardDocument.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 
@@ -126,7 +127,7 @@ void writeDocument(const Road& road, const OutputOptions& options, TextSink& sin
 }
 
 std::filesystem::path landXmlDocumentPath(const std::filesystem::path& design) {
-    return design.parent_path() / (design.stem().string() + ".velkor.xml");
+    return design.parent_path() / pathFromUtf8(utf8Of(design.stem()) + ".velkor.xml");
 }
 
 } // namespace velkor

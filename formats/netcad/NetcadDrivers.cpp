@@ -239,9 +239,9 @@ const OutputDriver& workFileCopyDriver() {
 }
 
 std::filesystem::path workFileCopyName(const std::filesystem::path& document) {
-    const std::string name = document.filename().string();
+    const std::string name = utf8Of(document.filename());
     const std::string renamed = replaceAll(name, ".xml", ".gec", true);
-    return document.parent_path() / (renamed == name ? name + ".gec" : renamed);
+    return document.parent_path() / pathFromUtf8(renamed == name ? name + ".gec" : renamed);
 }
 
 } // namespace velkor

@@ -5,9 +5,9 @@
 #   ./velkor.sh ci       what CI runs: the tests, the tests again with AddressSanitizer and
 #                        UndefinedBehaviorSanitizer (build-sanitize/), each fuzz target for 60 s
 #                        (build-fuzz/, clang), and the Windows command line and core (build-windows/,
-#                        MinGW-w64, warnings as errors) under Wine: the fuzz replays and the example
+#                        MinGW-w64, warnings as errors) under Wine: the fuzz replays, the example
 #                        road, a road in a Turkish-named folder and three real designs compared byte
-#                        for byte with the Linux build
+#                        for byte with the Linux build, and a save over a document held open
 #   ./velkor.sh build    only builds
 #   ./velkor.sh package  also makes a Release build in build-package/ and the .deb from it
 #   ./velkor.sh windows  the Windows programs, built here with MinGW-w64 from Debian's packages and
@@ -120,6 +120,7 @@ run_windows_cli() {
     ctest --test-dir build-windows --output-on-failure -L fuzz
     packaging/windows/compare-conversions.sh build/velkor-convert build-windows/velkor-convert.exe \
         build-windows/compared
+    packaging/windows/check-held-file.sh build-windows/velkor-convert.exe build-windows/held
     wineserver -k 2>/dev/null || true
 }
 

@@ -144,7 +144,7 @@ run_windows() {
         "$files" >/dev/null
     cp build-windows-gui/velkor.exe build-windows-gui/velkor-convert.exe README.md "$files/"
     local setup=dist/velkor-$version-win64-setup.exe zip=dist/velkor-$version-win64.zip
-    makensis -V2 -DVERSION="$version" -DSOURCE="$files" -DOUTFILE="$(pwd)/$setup" packaging/windows/velkor.nsi >/dev/null
+    makensis -V2 -DVERSION="$version" -DSOURCE="$(pwd)/$files" -DOUTFILE="$(pwd)/$setup" "$(pwd)/packaging/windows/velkor.nsi" >/dev/null
     rm -f "$zip"
     (cd build-windows-gui && zip -qr "../$zip" VELKOR)
     packaging/windows/check-installer.sh "$setup" build/velkor-convert build-windows/installed

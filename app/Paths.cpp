@@ -1,12 +1,13 @@
 #include "app/Paths.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace velkor {
 
 std::filesystem::path toPath(const QString& name) {
 #ifdef _WIN32
-    return std::filesystem::path(name.toStdWString());
+    return std::filesystem::path(QDir::toNativeSeparators(name).toStdWString());
 #else
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 #endif
@@ -14,7 +15,8 @@ std::filesystem::path toPath(const QString& name) {
 
 QString fromPath(const std::filesystem::path& path) {
 #ifdef _WIN32
-    return QString::fromStdWString(path.wstring());
+    // Qt's dialogs give "C:/Yol/road.xml"; people on Windows read "C:\Yol\road.xml".
+    return QDir::toNativeSeparators(QString::fromStdWString(path.wstring()));
 #else
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 #endif

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A person converts and saves the example road with the Windows program under Wine, under Xvfb with a
-# window manager, by keyboard through xdotool: Dosya > Aç, the reports typed as Windows paths, each part
+# window manager, by keyboard through xdotool: a second copy started meanwhile says "Program running!"
+# and ends; Dosya > Aç, the reports typed as Windows paths, each part
 # ticked and its file chosen in Windows' own file dialog, Tamam, Kaydet. The files saved must equal the
 # Linux velkor-convert's for the same inputs. Screenshots of each step go to SHOTS.
 # Usage: windows-window.sh VELKOR.exe LINUX_CONVERT EXAMPLES SHOTS   (WINEPREFIX: the Wine prefix)
@@ -41,6 +42,14 @@ waitFor "^NetCAD > XML\$" >/dev/null
 waitActive "NetCAD > XML"
 sleep 1
 shot 1-main-window
+# One copy at a time: a second start says so and ends.
+wine "$velkor" &
+second=$!
+waitFor "^Velkor\$" >/dev/null
+waitActive Velkor
+shot 1-second-copy
+pressUntilEnded Return "$second"
+activate "NetCAD > XML"
 pressUntil ctrl+o "^VELKOR\$"
 waitActive VELKOR
 sleep 0.5

@@ -10,9 +10,11 @@
 #include "app/ReportDialog.h"
 #include "app/RoadViews.h"
 #include "app/SearchController.h"
+#include "pipeline/DocumentParts.h"
 #include "pipeline/DocumentPlaces.h"
 #include "pipeline/Pipeline.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Version.h"
 
 #include <QAction>
@@ -327,16 +329,54 @@ void MainWindow::backToIdle() {
     setState(State::Idle);
 }
 
-void MainWindow::save() {
-    const QString chosen = m_files.saveFile(this, m_saveRequest);
-    if (chosen.isEmpty())
-        return;
-    if (QFileInfo::exists(chosen) &&
-        !m_messages.ask(this, QString::fromUtf8(kApplicationTitle),
-                        chosen + QString::fromUtf8(" zaten var. Yerine yazılsın mı?")))
-        return;
+namespace {
+
+// The file names of `files`, one an indented line each.
+QString fileLines(const std::vector<std::filesystem::path>& files) {
+    QString lines;
+    for (const std::filesystem::path& file : files)
+        lines += QStringLiteral("\n    ") + fromPath(file.filename());
+    return lines;
+}
+
+// What a save would do to files that are there already: the ones it replaces, the parts of an earlier
+// save it removes and another road's files of the same series it would leave among its own; "" when
+// there are none.
+QString replacementQuestion(const PlannedOutputs& planned) {
+    std::vector<std::filesystem::path> replaced;
+    for (const std::filesystem::path& file : planned.files)
+        if (std::filesystem::exists(file))
+            replaced.push_back(file);
+    if (replaced.empty() && planned.stale.empty() && planned.mixed.empty())
+        return {};
+    QString text = QString::fromUtf8("%1 klasörüne kaydedilecek.").arg(fromPath(planned.files.front().parent_path()));
+    if (!replaced.empty())
+        text += QString::fromUtf8("\n\nBu dosyaların yerine yazılacak:") + fileLines(replaced);
+    if (!planned.stale.empty())
+        text += QString::fromUtf8("\n\nÖnceki kaydın artık parçaları silinecek:") + fileLines(planned.stale);
+    if (!planned.mixed.empty())
+        text += QString::fromUtf8("\n\nBu kayda ait olmayan, aynı biçimde numaralı bu dosyalar yanlarında kalacak; "
+                                  "iki yolun dosyaları karışır:") +
+                fileLines(planned.mixed);
+    return text + QString::fromUtf8("\n\nDevam edilsin mi? (Hayır: başka bir yer seçin)");
+}
+
+// The files of the save that other documents in the folder list as theirs, with their owners.
+QString othersFiles(const PlannedOutputs& planned, const std::filesystem::path& document) {
+    const std::map<std::string, std::string> others = otherDocumentsParts(document);
+    QString lines;
+    for (const std::filesystem::path& file : planned.files)
+        if (const auto owner = others.find(utf8Of(file.filename())); owner != others.end())
+            lines += QStringLiteral("\n    ") + fromPath(file.filename()) + QStringLiteral(" (") +
+                     QString::fromStdString(owner->second) + QStringLiteral(")");
+    return lines;
+}
+
+} // namespace
+
+OutputOptions MainWindow::saveOptions(const std::filesystem::path& document) const {
     OutputOptions options = m_conversion->options();
-    options.document = toPath(chosen);
+    options.document = document;
     // The GSI form is the one chosen now; the document's layout is the one shown.
     options.settings = m_forms->settings();
     options.settings["layout"] = m_conversion->options().setting("layout");
@@ -345,8 +385,36 @@ void MainWindow::save() {
         options.settings["layout"] = "standard";
         options.settings["gsi"] = "instrument";
     }
-    setState(State::Saving);
-    m_conversion->save(std::move(options), [this](std::exception_ptr error) { saveEnded(error); });
+    return options;
+}
+
+// Before anything is replaced the user hears which files the save replaces and which parts of an
+// earlier save it removes, and may choose another place; another document's files are never taken.
+void MainWindow::save() {
+    for (;;) {
+        const QString chosen = m_files.saveFile(this, m_saveRequest);
+        if (chosen.isEmpty())
+            return;
+        m_saveRequest.fileName = chosen;
+        OutputOptions options = saveOptions(toPath(chosen));
+        std::optional<PlannedOutputs> planned;
+        runGuarded(m_messages, this, [&] { planned = plannedOutputs(m_registry, *m_conversion->road(), options); });
+        if (!planned)
+            continue;
+        if (const QString taken = othersFiles(*planned, options.document); !taken.isEmpty()) {
+            m_messages.showMessage(this, MessageIcon::Warning, QString::fromUtf8(kApplicationTitle),
+                                   QString::fromUtf8("Bu klasörde başka bir belgenin dosyaları var; kayıt "
+                                                     "onların yerine yazılamaz:") +
+                                       taken + QString::fromUtf8("\n\nBaşka bir klasör ya da ad seçin."));
+            continue;
+        }
+        const QString question = replacementQuestion(*planned);
+        if (!question.isEmpty() && !m_messages.ask(this, QString::fromUtf8(kApplicationTitle), question))
+            continue;
+        setState(State::Saving);
+        m_conversion->save(std::move(options), [this](std::exception_ptr error) { saveEnded(error); });
+        return;
+    }
 }
 
 void MainWindow::saveEnded(std::exception_ptr error) {

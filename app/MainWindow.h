@@ -85,6 +85,8 @@ private:
     void conversionEnded(std::exception_ptr error);
     void backToIdle();
     void save();
+    // The options of a save into `document`: the GSI form chosen now, the layout shown.
+    OutputOptions saveOptions(const std::filesystem::path& document) const;
     void saveEnded(std::exception_ptr error);
     // "Aplikasyon listesi" and "Rapor": the output's file and interval asked, then written in the background.
     void writeFieldOutput(FieldOutput output);

@@ -322,6 +322,11 @@ PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const 
         if (written.count(file) == 0 && isThere(file) && !isInput(road, file) &&
             others.count(utf8Of(file.filename())) == 0)
             planned.stale.push_back(file);
+    const std::set<std::filesystem::path> removed(planned.stale.begin(), planned.stale.end());
+    for (const OutputDriver* driver : registry.outputs())
+        for (const auto& file : driver->seriesFiles(road, options))
+            if (written.count(file) == 0 && removed.count(file) == 0)
+                planned.mixed.push_back(file);
     refuseOneFileTwice(planned.files);
     return planned;
 }
@@ -362,6 +367,14 @@ OutputSet writeLocked(const Registry& registry, const Road& road, const OutputOp
         planned.stale.clear();
     if (documentSave)
         refuseOtherDocumentsFiles(options.document, planned.owned);
+    if (documentSave && !planned.mixed.empty()) {
+        std::string names;
+        for (const auto& file : planned.mixed)
+            names += (names.empty() ? "" : ", ") + utf8Of(file.filename());
+        feedback.warning(utf8Of(folderOf(options.document)) + " klasöründe bu kayda ait olmayan, aynı biçimde " +
+                         "numaralı dosyalar kalıyor (" + names + "): iki yolun dosyaları karışmasın diye her yolu " +
+                         "ayrı klasöre kaydedin.");
+    }
     std::vector<std::filesystem::path> touched = planned.files;
     touched.insert(touched.end(), planned.stale.begin(), planned.stale.end());
     if (documentSave)

@@ -62,10 +62,13 @@ std::string documentText(const Road& road, const OutputOptions& options, Feedbac
 // save does not write, or for a save that left no list, what the drivers take for its parts. An input
 // and a file another document lists are never stale. Throws UsageError for settings that do not fit
 // the road.
+// And the files of the same numbered series that it would leave beside its own (another road's
+// instrument files): saved there, two roads' files would be numbered as one.
 struct PlannedOutputs {
     std::vector<std::filesystem::path> files;
     std::vector<std::filesystem::path> owned;
     std::vector<std::filesystem::path> stale;
+    std::vector<std::filesystem::path> mixed;
 };
 PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const OutputOptions& options);
 

@@ -4,4 +4,6 @@ namespace velkor {
 
 std::vector<std::filesystem::path> OutputDriver::staleFiles(const Road&, const OutputOptions&) const { return {}; }
 
+std::vector<std::filesystem::path> OutputDriver::seriesFiles(const Road&, const OutputOptions&) const { return {}; }
+
 } // namespace velkor

@@ -77,6 +77,10 @@ public:
     // Files an earlier save of the same document left that this one does not replace and that would
     // be taken for part of it: they are removed once the new files stand.
     virtual std::vector<std::filesystem::path> staleFiles(const Road& road, const OutputOptions& options) const;
+    // Files beside the ones it writes whose names belong to the same numbered series, whichever save
+    // they are of (instrument files are named ALN00001.GSI ... for every road): a save that leaves one
+    // of another road among its own would mix two roads.
+    virtual std::vector<std::filesystem::path> seriesFiles(const Road& road, const OutputOptions& options) const;
 
     // Writes the files, in the order files() gives them. Throws Error.
     virtual void write(const Road& road, const OutputOptions& options, OutputFiles& out,

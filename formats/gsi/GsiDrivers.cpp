@@ -3,6 +3,7 @@
 #include "formats/gsi/Gsi.h"
 #include "formats/gsi/InstrumentGsi.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "text/Lines.h"
 #include "text/Numbers.h"
 
@@ -122,6 +123,18 @@ public:
             stale.insert(stale.end(), earlier.begin(), earlier.end());
         }
         return stale;
+    }
+
+    std::vector<std::filesystem::path> seriesFiles(const Road& road, const OutputOptions& options) const override {
+        if (!instrumentForm(road, options))
+            return {}; // NetCAD parts carry the document's name: another road's are not ours
+        std::vector<std::filesystem::path> series;
+        std::error_code error;
+        const std::filesystem::path folder = options.document.has_parent_path() ? options.document.parent_path() : ".";
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (isInstrumentGsiFileName(utf8Of(entry.path().filename())))
+                series.push_back(entry.path());
+        return series;
     }
 
     void write(const Road& road, const OutputOptions& options, OutputFiles& out, Feedback&) const override {

@@ -181,6 +181,17 @@ double heightAtWrittenStation(const std::vector<ProfilePoint>& points, std::size
 
 } // namespace
 
+bool isInstrumentGsiFileName(const std::string& name) {
+    if (name.size() != 12)
+        return false;
+    std::string upper;
+    for (char c : name)
+        upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const std::string prefix = upper.substr(0, 3);
+    return (prefix == "ALN" || prefix == "PRF" || prefix == "CRS") && upper.ends_with(".GSI") &&
+           std::all_of(upper.begin() + 3, upper.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string instrumentGsiFileName(const char* prefix, std::size_t number) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%05zu.GSI", prefix, number);

@@ -44,6 +44,9 @@ struct GsiFile {
     std::vector<std::string> records;
 };
 
+// True for a name of the instruments' series, ALN, PRF or CRS and five digits with ".GSI" (any case).
+bool isInstrumentGsiFileName(const std::string& name);
+
 // "ALN00001.GSI" for ("ALN", 1): the instruments' 8.3 names.
 std::string instrumentGsiFileName(const char* prefix, std::size_t number);
 

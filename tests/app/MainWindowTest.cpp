@@ -411,26 +411,58 @@ TEST_F(MainWindowTest, ALandXmlDesignPickedInTheReportDialogOpensAtOnce) {
     EXPECT_NE(m_window.document().find("<Alignment name=\"Tek\""), std::string::npos);
 }
 
-TEST_F(MainWindowTest, SavingOverAnEarlierResultAsksAndRemovesItsExtraParts) {
+// Before anything is replaced the question names what the save replaces and which parts of the earlier
+// save it removes; "no" asks for another place, "yes" saves.
+TEST_F(MainWindowTest, SavingOverAnEarlierResultSaysWhatItReplacesAndRemoves) {
     convert({fixture("straight_h.cks")});
     const fs::path folder = m_out.path().toStdString();
     for (const char* name : {"proje.xml", "aln_1proje.gsi", "aln_3proje.gsi"})
         test::writeBytes(folder / name, "earlier");
     const QString chosen = QString::fromStdString((folder / "proje.xml").string());
-    m_files.saveAnswers = {chosen, chosen};
+    m_files.saveAnswers = {chosen}; // then the dialog is cancelled
     m_messages.answers = {false};
     action("save")->trigger();
     m_window.waitUntilIdle();
     ASSERT_EQ(m_messages.questions.size(), 1u);
-    EXPECT_THAT(m_messages.questions[0], HasSubstr("zaten var"));
-    EXPECT_EQ(test::fileBytes(folder / "proje.xml"), "earlier") << "answered no: nothing written";
+    EXPECT_THAT(m_messages.questions[0], HasSubstr("Bu dosyaların yerine yazılacak:\n    proje.xml\n"));
+    EXPECT_THAT(m_messages.questions[0], HasSubstr("\n    aln_1proje.gsi"));
+    EXPECT_THAT(m_messages.questions[0], HasSubstr("Önceki kaydın artık parçaları silinecek:\n    aln_3proje.gsi"));
+    ASSERT_EQ(m_files.saveRequests.size(), 2u) << "answered no: asked for another place";
+    EXPECT_EQ(m_files.saveRequests[1].fileName, chosen);
+    EXPECT_EQ(test::fileBytes(folder / "proje.xml"), "earlier") << "nothing written";
+    EXPECT_TRUE(fs::exists(folder / "aln_3proje.gsi"));
     EXPECT_TRUE(m_window.isVisible());
 
+    m_files.saveAnswers = {chosen};
     action("save")->trigger(); // yes this time
     m_window.waitUntilIdle();
     EXPECT_NE(test::fileBytes(folder / "proje.xml"), "earlier");
     EXPECT_NE(test::fileBytes(folder / "aln_1proje.gsi"), "earlier");
     EXPECT_FALSE(fs::exists(folder / "aln_3proje.gsi"));
+}
+
+// A folder where another road's instrument files stand, listed as that road's: the save says whose they
+// are and asks for another place, leaving them alone.
+TEST_F(MainWindowTest, SavingIntoAnotherRoadsFilesIsRefusedBeforeAnythingIsWritten) {
+    const QString design = writeDesign("d.xml", "<?xml version=\"1.0\"?><LandXML><Alignments><Alignment name=\"Tek\" "
+                                                "staStart=\"0\" length=\"9\"><CoordGeom><Line><Start>0 0</Start>"
+                                                "<End>9 0</End></Line></CoordGeom></Alignment></Alignments></LandXML>");
+    m_window.openFiles({design});
+    m_window.waitUntilIdle();
+    ASSERT_TRUE(m_messages.messages.empty()) << m_messages.messages[0].text;
+    const fs::path folder = fs::path(m_out.path().toStdString()) / "other";
+    fs::create_directories(folder);
+    test::writeBytes(folder / "ALN00001.GSI", "the other road");
+    test::writeBytes(folder / ".other.xml.parts", "ALN00001.GSI\r\n");
+    m_files.saveAnswers = {QString::fromStdString((folder / "mine.xml").string())}; // then cancelled
+    action("save")->trigger();
+    m_window.waitUntilIdle();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_THAT(m_messages.messages[0].text, HasSubstr("ALN00001.GSI (other.xml)"));
+    EXPECT_EQ(m_files.saveRequests.size(), 2u) << "asked for another place";
+    EXPECT_TRUE(m_messages.questions.empty());
+    EXPECT_EQ(test::fileBytes(folder / "ALN00001.GSI"), "the other road");
+    EXPECT_FALSE(fs::exists(folder / "mine.xml"));
 }
 
 TEST_F(MainWindowTest, SavingOverAReportIsRefused) {

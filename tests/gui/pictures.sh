@@ -3,7 +3,8 @@
 # a terrain drawing cut short is told in a box that must be acknowledged before the document is used;
 # a design of two alignments is shown one at a time through the chooser beside the tabs (Alt+E), and
 # the second one's plan saved from the picture's own menu under the name the save dialog proposes:
-# a white picture with the title band above the plan. Screenshots of each step go to SHOTS.
+# a white picture with the title band above the plan; a save into a folder with another road's
+# instrument files names them before anything is replaced. Screenshots of each step go to SHOTS.
 # Usage: pictures.sh VELKOR EXAMPLES SHOTS
 set -euo pipefail
 velkor=$1 examples=$2 shots=$3
@@ -69,4 +70,33 @@ for _ in $(seq 50); do [ -s "$picture" ] && break; sleep 0.1; done
 corner=$(convert "$picture" -format '%[pixel:p{0,0}]' info:)
 [ "$corner" = "srgba(255,255,255,1)" ] || [ "$corner" = "white" ] || fail "the saved picture is not white: $corner"
 cp "$picture" "$shots/7-saved-picture.png"
-echo "the cut drawing was told, each alignment shown, the second one's plan saved as proposed"
+
+# 3. Kaydet into a folder where another road's instrument files stand (saved before lists of a
+# document's files): the question names the files it would replace and remove; Hayır (the default)
+# asks for another place, and the other road's files stay as they were.
+shared=$work/shared own=$work/own
+mkdir -p "$shared" "$own"
+for name in ALN00001.GSI PRF00001.GSI ALN00002.GSI PRF00002.GSI ALN00003.GSI; do
+    echo "another road" >"$shared/$name"
+done
+pressUntil ctrl+s "^XML\$"
+chooseFile "XML$" "$shared/two.velkor.xml"
+waitFor "^NetCAD > XML\$" >/dev/null
+waitActive "NetCAD > XML"
+sleep 0.3
+shot 8-what-the-save-would-replace
+xdotool key Return
+chooseFile "XML$" "$own/two.velkor.xml"
+waitActive "NetCAD > XML"
+sleep 0.3
+shot 9-saved-elsewhere
+pressUntilEnded Return "$velkorPid"
+for name in ALN00001.GSI PRF00001.GSI ALN00002.GSI PRF00002.GSI ALN00003.GSI; do
+    [ "$(cat "$shared/$name")" = "another road" ] || fail "the other road's $name changed"
+done
+[ -e "$shared/two.velkor.xml" ] && fail "the document was saved where the user said no"
+for name in two.velkor.xml ALN00001.GSI ALN00002.GSI PRF00001.GSI PRF00002.GSI; do
+    [ -s "$own/$name" ] || fail "$name was not saved in the other place"
+done
+echo "the cut drawing was told, each alignment shown, the second one's plan saved as proposed," \
+    "and the save into another road's folder said what it would replace before anything was"

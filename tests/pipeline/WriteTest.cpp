@@ -292,6 +292,29 @@ TEST(Write, ADocumentNeverRemovesOrReplacesAnotherDocumentsFiles) {
     EXPECT_EQ(folderBytes(shared), before);
 }
 
+// Instrument files no list names (another road's, saved before lists were kept) are left alone; those a
+// save does not replace are named as files it would leave among its own, and the save warns.
+TEST(Write, AnotherRoadsInstrumentFilesLeftAmongTheNewOnesAreNamed) {
+    ExampleResult example;
+    TemporaryFolder shared;
+    for (const char* name : {"ALN00001.GSI", "PRF00001.GSI", "ALN00002.GSI", "notes.txt"})
+        test::writeBytes(shared / name, "another road");
+    OutputOptions options;
+    options.document = shared / "road.xml";
+    options.settings = {{"gsi", "instrument"}};
+    const PlannedOutputs planned = plannedOutputs(coreRegistry(), example.converted.road, options);
+    EXPECT_THAT(planned.mixed, ElementsAre(shared / "ALN00002.GSI"));
+    EXPECT_THAT(planned.stale, IsEmpty());
+    Feedback feedback;
+    write(coreRegistry(), example.converted.road, options, feedback);
+    ASSERT_EQ(feedback.warnings().size(), 1u);
+    EXPECT_THAT(feedback.warnings()[0], HasSubstr("(ALN00002.GSI): iki yolun dosyaları karışmasın"));
+    EXPECT_EQ(fileBytes(shared / "ALN00002.GSI"), "another road");
+    // The NetCAD form's parts carry the document's name: no other road's can be among them.
+    options.settings = {};
+    EXPECT_THAT(plannedOutputs(coreRegistry(), example.converted.road, options).mixed, IsEmpty());
+}
+
 // A document saved again with fewer files leaves none of the earlier ones, in either GSI form.
 TEST(Write, ASaveRemovesItsOwnFilesThatTheNewOneDoesNotWrite) {
     ExampleResult example;

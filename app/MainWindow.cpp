@@ -16,6 +16,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Version.h"
+#include "text/Encoding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,6 +185,7 @@ void MainWindow::createView() {
     m_pages->addWidget(m_background);
     m_pages->addWidget(m_converted);
     connect(m_roadViews, &RoadViews::partPicked, this, &MainWindow::showPart);
+    connect(m_roadViews, &RoadViews::profileChosen, this, &MainWindow::useProfile);
     setCentralWidget(m_pages);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this] { m_popup->exec(QCursor::pos()); });
@@ -258,7 +260,7 @@ void MainWindow::openFiles(const QStringList& files) {
     if (files.size() == 1) {
         const InputDriver* design = m_registry.input("landxml");
         if (design->identify(toPath(files.front()))) {
-            convert(Request{{{design, toPath(files.front())}}, {}, {}});
+            convert(Request{{{design, toPath(files.front())}}, {}, {}, {}});
             return;
         }
     }
@@ -277,7 +279,8 @@ void MainWindow::takeHandedOver(const QStringList& files) {
         openFiles(files);
 }
 
-void MainWindow::convert(const Request& given) {
+void MainWindow::convert(const Request& given, std::size_t shown) {
+    m_shownAlignment = shown;
     Request request = given;
     request.workFolder = m_folder.path();
     OutputOptions options;
@@ -294,6 +297,15 @@ void MainWindow::convert(const Request& given) {
                           [this](std::exception_ptr error) { conversionEnded(error); });
 }
 
+void MainWindow::useProfile(std::size_t alignment, const QString& profile) {
+    const Road* road = m_conversion->road();
+    if (m_state != State::Converted || !road || alignment >= road->alignments.size())
+        return;
+    Request request = m_conversion->request();
+    request.designProfiles[cp1254ToUtf8(road->alignments[alignment].name)] = profile.toStdString();
+    convert(request, alignment);
+}
+
 void MainWindow::conversionEnded(std::exception_ptr error) {
     if (error) {
         try {
@@ -307,6 +319,7 @@ void MainWindow::conversionEnded(std::exception_ptr error) {
         return;
     }
     m_roadViews->setPictures(m_conversion->pictures());
+    m_roadViews->showAlignment(m_shownAlignment);
     m_search->setDocument(&m_conversion->document(), &m_conversion->positions());
     // The save dialog proposes the report's name with ".xml"; folder names are never changed.
     const std::filesystem::path proposed = m_conversion->options().document;

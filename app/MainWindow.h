@@ -81,7 +81,10 @@ private:
     void createStatusBar();
     void setState(State state);
 
-    void convert(const Request& request);
+    // `shown`: the alignment shown once the result is there.
+    void convert(const Request& request, std::size_t shown = 0);
+    // Converts the design again with another design profile for the alignment.
+    void useProfile(std::size_t alignment, const QString& profile);
     void conversionEnded(std::exception_ptr error);
     void backToIdle();
     void save();
@@ -126,6 +129,7 @@ private:
     ConversionController* m_conversion;
     SearchController* m_search;
     FileRequest m_saveRequest;
+    std::size_t m_shownAlignment = 0;
 };
 
 } // namespace velkor

@@ -91,25 +91,47 @@ void ProfileView::clicked(const QPointF& at) {
     }
 }
 
+namespace {
+
+// A labelled combo box of the chooser beside the tabs.
+QWidget* chooserField(const QString& label, QComboBox* box, QWidget* parent) {
+    auto* field = new QWidget(parent);
+    auto* layout = new QHBoxLayout(field);
+    layout->setContentsMargins(4, 0, 4, 0);
+    auto* text = new QLabel(label, field);
+    text->setBuddy(box);
+    layout->addWidget(text);
+    box->setParent(field);
+    layout->addWidget(box);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setAccessibleName(text->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    return field;
+}
+
+} // namespace
+
 RoadViews::RoadViews(FileChooser& files, MessageSink& messages, QWidget* parent)
     : QTabWidget(parent), m_plan(new PlanView(files, messages, this)), m_profile(new ProfileView(files, messages, this)),
-      m_findings(new QListWidget(this)), m_chooser(new QWidget(this)), m_alignments(new QComboBox(m_chooser)) {
+      m_findings(new QListWidget(this)), m_chooser(new QWidget(this)), m_alignments(new QComboBox),
+      m_profiles(new QComboBox) {
     addTab(m_plan, QStringLiteral("Plan"));
     addTab(m_profile, QStringLiteral("Profil"));
     addTab(m_findings, QStringLiteral("Kontrol"));
     auto* chooserLayout = new QHBoxLayout(m_chooser);
-    chooserLayout->setContentsMargins(4, 0, 4, 0);
-    auto* label = new QLabel(QStringLiteral("&Eksen:"), m_chooser);
-    label->setBuddy(m_alignments);
-    chooserLayout->addWidget(label);
-    chooserLayout->addWidget(m_alignments);
-    m_alignments->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_alignments->setAccessibleName(QStringLiteral("Eksen"));
+    chooserLayout->setContentsMargins(0, 0, 0, 0);
+    m_alignmentChooser = chooserField(QStringLiteral("&Eksen:"), m_alignments, m_chooser);
+    m_profileChooser = chooserField(QStringLiteral("Boy &kesit:"), m_profiles, m_chooser);
+    chooserLayout->addWidget(m_alignmentChooser);
+    chooserLayout->addWidget(m_profileChooser);
     setCornerWidget(m_chooser, Qt::TopRightCorner);
     m_chooser->hide();
     connect(m_alignments, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
             showAlignment(static_cast<std::size_t>(index));
+    });
+    connect(m_profiles, &QComboBox::activated, this, [this](int index) {
+        if (m_picture && index >= 0 && static_cast<std::size_t>(index) != m_picture->alignment.profileChoice)
+            emit profileChosen(m_alignment, m_profiles->itemText(index));
     });
     connect(m_plan, &PlanView::elementClicked, this,
             [this](std::size_t element) { emit partPicked(m_alignment, FindingPart::Element, element); });
@@ -136,7 +158,7 @@ void RoadViews::setPictures(std::shared_ptr<const std::vector<RoadPicture>> pict
             m_alignments->addItem(QString::fromStdString(cp1254ToUtf8(picture.alignment.name)) +
                                   (picture.findings.empty() ? QString()
                                                             : QString::fromUtf8(" (%1 bulgu)").arg(picture.findings.size())));
-    m_chooser->setVisible(several);
+    m_alignmentChooser->setVisible(several);
     showAlignment(0);
 }
 
@@ -147,6 +169,14 @@ void RoadViews::showAlignment(std::size_t alignment) {
                     : nullptr;
     if (m_alignments->count() > 0 && m_alignments->currentIndex() != static_cast<int>(alignment))
         m_alignments->setCurrentIndex(static_cast<int>(alignment));
+    m_profiles->clear();
+    if (m_picture)
+        for (const std::string& name : m_picture->alignment.profileNames)
+            m_profiles->addItem(QString::fromStdString(name));
+    if (m_picture && m_profiles->count() > 0)
+        m_profiles->setCurrentIndex(static_cast<int>(m_picture->alignment.profileChoice));
+    m_profileChooser->setVisible(m_profiles->count() > 1);
+    m_chooser->setVisible(m_alignmentChooser->isVisibleTo(m_chooser) || m_profiles->count() > 1);
     m_plan->setPicture(m_picture);
     m_profile->setPicture(m_picture);
     m_findings->clear();

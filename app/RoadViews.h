@@ -65,8 +65,9 @@ private:
 };
 
 // The plan, the profile and the geometry check's findings as tabs ("Plan", "Profil", "Kontrol") of one
-// alignment, chosen beside the tabs when the road has several. Whatever the user picks in them is asked
-// for in the document.
+// alignment, chosen beside the tabs when the road has several; beside it, where the design gives the
+// alignment several design profiles, the one used. Whatever the user picks in them is asked for in the
+// document.
 class RoadViews : public QTabWidget {
     Q_OBJECT
 public:
@@ -80,18 +81,24 @@ public:
     ProfileView* profile() const { return m_profile; }
     QListWidget* findings() const { return m_findings; }
     QComboBox* alignments() const { return m_alignments; }
+    QComboBox* profiles() const { return m_profiles; }
     const RoadPicture* picture() const { return m_picture.get(); }
     std::size_t alignment() const { return m_alignment; }
 
 signals:
     void partPicked(std::size_t alignment, FindingPart part, std::size_t index);
+    // The user chose another of the alignment's design profiles (its name, UTF-8).
+    void profileChosen(std::size_t alignment, const QString& profile);
 
 private:
     PlanView* m_plan;
     ProfileView* m_profile;
     QListWidget* m_findings;
     QWidget* m_chooser;
+    QWidget* m_alignmentChooser;
     QComboBox* m_alignments;
+    QWidget* m_profileChooser;
+    QComboBox* m_profiles;
     std::shared_ptr<const std::vector<RoadPicture>> m_pictures;
     std::shared_ptr<const RoadPicture> m_picture;
     std::size_t m_alignment = 0;

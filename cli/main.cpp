@@ -63,6 +63,7 @@ struct Arguments {
     std::string output;
     std::string temp;
     std::vector<std::string> alignmentNames; // of a LandXML input, UTF-8
+    std::vector<std::string> profiles;       // of a LandXML input: "ALIGNMENT=PROFILE", UTF-8
     bool check = false;
 };
 
@@ -193,6 +194,12 @@ int convert(const Arguments& arguments) {
         request.inputs.push_back({driver, pathFromUtf8(file)});
     request.alignmentNames = arguments.alignmentNames;
     const bool design = !request.inputs.empty() && request.inputs.front().driver->id() == "landxml";
+    for (const std::string& choice : arguments.profiles) {
+        const std::size_t equals = choice.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == choice.size())
+            throw UsageError("--profile EKSEN=BOYKESİT biçiminde verilir: '" + choice + "'.");
+        request.designProfiles[choice.substr(0, equals)] = choice.substr(equals + 1);
+    }
     if (design && !arguments.temp.empty())
         throw UsageError("--temp bir LandXML tasarımına uygulanmaz: tasarımın çalışma dosyası yok.");
 
@@ -343,6 +350,10 @@ int main(int argc, char** argv) {
     app.add_option("--alignment", arguments.alignmentNames,
                    "LandXML input: convert the alignment of this name (repeatable; default: all)")
         ->type_name("NAME");
+    app.add_option("--profile", arguments.profiles,
+                   "LandXML input: use the design profile PROFILE for the alignment ALIGNMENT where it has\n"
+                   "several (repeatable; default: the first)")
+        ->type_name("ALIGNMENT=PROFILE");
     app.add_option("--temp", arguments.temp,
                    "use DIR for the work files and leave them there, GSI files before splitting included\n"
                    "(default: a new private temporary folder, removed afterwards)")

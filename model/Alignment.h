@@ -105,6 +105,10 @@ struct Alignment {
     NumberText endClothoidA;
     std::vector<HorizontalElement> elements;
     std::optional<Profile> profile;
+    // The names of a design's design profiles for it (UTF-8), when it gives more than one: `profile` is
+    // the one at profileChoice.
+    std::vector<std::string> profileNames;
+    std::size_t profileChoice = 0;
     std::vector<StationEquation> stationEquations;
     std::filesystem::path source; // the file it was read from, for messages about it
 };

@@ -57,6 +57,8 @@ void checkRequest(const Registry& registry, const Request& request) {
                              ").");
     if (!design && !request.alignmentNames.empty())
         throw UsageError("Eksen adları yalnız bir LandXML tasarımı için verilir.");
+    if (!design && !request.designProfiles.empty())
+        throw UsageError("Tasarım boy kesiti yalnız bir LandXML tasarımı için seçilir.");
     if (!design && std::none_of(request.inputs.begin(), request.inputs.end(), [](const RequestInput& input) {
             return input.driver == &horizontalReportDriver();
         }))

@@ -6,12 +6,27 @@
 #include "formats/landxml/StandardDocument.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "text/Encoding.h"
 
 #include <algorithm>
 
 namespace velkor {
 
 namespace {
+
+// The index of the alignment read under `name` (as the file spells it, or as the document writes it);
+// an Error naming the alignments there are when none is.
+std::size_t alignmentIndex(const LandXmlDesign& design, const std::string& name, const std::filesystem::path& file) {
+    for (std::size_t i = 0; i < design.alignments.size(); ++i)
+        if (design.alignmentNames[i] == name || cp1254ToUtf8(design.alignments[i].name) == name)
+            return i;
+    std::string present;
+    for (const std::string& there : design.names)
+        present += (present.empty() ? "" : ", ") + there;
+    Error error("Dosyada '" + name + "' adlı eksen yok; olanlar: " + present);
+    error.setFile(file);
+    throw error;
+}
 
 class LandXmlDesignDriver : public InputDriver {
 public:
@@ -27,27 +42,19 @@ public:
         const auto named = [&](const std::string& name) {
             return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
         };
-        LandXmlDesign design = readLandXmlFile(file, named);
+        LandXmlDesign design = readLandXmlFile(file, named, request.designProfiles);
         for (Alignment& alignment : design.alignments) {
             alignment.source = file;
             if (alignment.profile)
                 alignment.profile->source = file;
         }
         road.source = RoadSource::LandXmlDesign;
+        for (const auto& [name, profile] : request.designProfiles)
+            alignmentIndex(design, name, file);
         if (names.empty())
             road.alignments = std::move(design.alignments);
-        for (const std::string& name : names) {
-            const auto found = std::find(design.alignmentNames.begin(), design.alignmentNames.end(), name);
-            if (found == design.alignmentNames.end()) {
-                std::string present;
-                for (const std::string& there : design.names)
-                    present += (present.empty() ? "" : ", ") + there;
-                Error error("Dosyada '" + name + "' adlı eksen yok; olanlar: " + present);
-                error.setFile(file);
-                throw error;
-            }
-            road.alignments.push_back(design.alignments[static_cast<std::size_t>(found - design.alignmentNames.begin())]);
-        }
+        for (const std::string& name : names)
+            road.alignments.push_back(design.alignments[alignmentIndex(design, name, file)]);
         for (const std::string& warning : design.warnings)
             feedback.warning(warning);
     }

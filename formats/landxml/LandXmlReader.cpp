@@ -174,8 +174,9 @@ NumberText numberText(double value) { return {formatFixed(value, 3), value}; }
 
 class AlignmentReader {
 public:
-    AlignmentReader(double scale, double elevationScale, std::vector<std::string>& warnings)
-        : m_scale(scale), m_elevationScale(elevationScale), m_warnings(warnings) {}
+    AlignmentReader(double scale, double elevationScale, std::vector<std::string>& warnings,
+                    const std::map<std::string, std::string>& profiles)
+        : m_scale(scale), m_elevationScale(elevationScale), m_warnings(warnings), m_profiles(profiles) {}
 
     Alignment read(const xmlNode* node) {
         Alignment alignment;
@@ -205,7 +206,7 @@ public:
         const HorizontalElement& first = alignment.elements.front();
         alignment.start = first.start;
         alignment.end = alignment.elements.back().end;
-        if (const xmlNode* profile = designProfile(node))
+        if (const xmlNode* profile = designProfile(node, alignment))
             alignment.profile = readProfile(profile);
         for (const xmlNode* equation : children(node, "StaEquation")) {
             const double internal = numberAttribute(equation, "staInternal") * m_scale;
@@ -214,9 +215,7 @@ public:
             alignment.stationEquations.push_back({internal, back, ahead});
         }
         if (!alignment.stationEquations.empty())
-            m_warnings.push_back(attribute(node, "name").value_or("") + " ekseninin " +
-                                 std::to_string(alignment.stationEquations.size()) +
-                                 " istasyon denklemi var; GSI dosyalarında istasyonlar kesintisiz (iç istasyon), "
+            m_warnings.push_back(std::to_string(alignment.stationEquations.size()) + " istasyon denklemi var; GSI dosyalarında istasyonlar kesintisiz (iç istasyon), "
                                  "denklemler yazılmadı.");
         return alignment;
     }
@@ -351,21 +350,33 @@ private:
         m_elements.push_back(std::move(e));
     }
 
-    // The first design profile; when there are more, the user is told which one is used.
-    const xmlNode* designProfile(const xmlNode* alignment) const {
+    // The design profile: the one `m_profiles` names for the alignment, else the first; when there are
+    // more, their names go into the alignment and the user is told which one is used.
+    const xmlNode* designProfile(const xmlNode* node, Alignment& alignment) const {
         std::vector<const xmlNode*> designs;
-        for (const xmlNode* profile : children(alignment, "Profile"))
+        for (const xmlNode* profile : children(node, "Profile"))
             for (const xmlNode* design : children(profile, "ProfAlign"))
                 designs.push_back(design);
-        if (designs.size() > 1) {
-            std::string names;
-            for (const xmlNode* design : designs)
-                names += (names.empty() ? "" : ", ") + attribute(design, "name").value_or("?");
-            m_warnings.push_back(attribute(alignment, "name").value_or("") + " ekseninin " +
-                                 std::to_string(designs.size()) + " tasarım boy kesiti var (" + names +
-                                 "); ilki alındı.");
+        if (designs.size() < 2)
+            return designs.empty() ? nullptr : designs.front();
+        std::string names;
+        for (const xmlNode* design : designs) {
+            alignment.profileNames.push_back(attribute(design, "name").value_or("?"));
+            names += (names.empty() ? "" : ", ") + alignment.profileNames.back();
         }
-        return designs.empty() ? nullptr : designs.front();
+        auto named = m_profiles.find(attribute(node, "name").value_or(""));
+        if (named == m_profiles.end())
+            named = m_profiles.find(cp1254ToUtf8(alignment.name));
+        if (named != m_profiles.end()) {
+            const auto found = std::find(alignment.profileNames.begin(), alignment.profileNames.end(), named->second);
+            if (found == alignment.profileNames.end())
+                fail(node, "Eksen " + cp1254ToUtf8(alignment.name) + ": '" + named->second +
+                               "' adlı tasarım boy kesiti yok; olanlar: " + names + ".");
+            alignment.profileChoice = static_cast<std::size_t>(found - alignment.profileNames.begin());
+        }
+        m_warnings.push_back(std::to_string(designs.size()) + " tasarım boy kesiti var (" + names + "); " +
+                             alignment.profileNames[alignment.profileChoice] + " alındı.");
+        return designs[alignment.profileChoice];
     }
 
     // An intersection point of the design profile as the file gives it.
@@ -529,6 +540,7 @@ private:
     double m_scale;
     double m_elevationScale;
     std::vector<std::string>& m_warnings;
+    const std::map<std::string, std::string>& m_profiles;
     double m_station = 0;
     std::vector<HorizontalElement> m_elements;
 };
@@ -773,7 +785,8 @@ void readUnits(const XmlSource& source, LandXmlDesign& design) {
 }
 
 // The design of a source; see readLandXml.
-LandXmlDesign readDesign(const XmlSource& source, const std::function<bool(const std::string&)>& wanted) {
+LandXmlDesign readDesign(const XmlSource& source, const std::function<bool(const std::string&)>& wanted,
+                         const std::map<std::string, std::string>& profiles) {
     setUpLibxml();
     // The units first: the schema lets them follow the alignments.
     LandXmlDesign design;
@@ -792,9 +805,12 @@ LandXmlDesign readDesign(const XmlSource& source, const std::function<bool(const
             design.names.push_back(name);
             if (wanted && !wanted(name))
                 continue;
-            AlignmentReader reader(design.metresPerUnit, design.metresPerElevationUnit, design.warnings);
+            AlignmentReader reader(design.metresPerUnit, design.metresPerElevationUnit, design.warnings, profiles);
+            const std::size_t warned = design.warnings.size();
             design.alignments.push_back(reader.read(alignment));
             design.alignmentNames.push_back(name);
+            for (std::size_t i = warned; i < design.warnings.size(); ++i)
+                design.warnings[i] = "Eksen " + name + ": " + design.warnings[i];
             if (cp1254ToUtf8(design.alignments.back().name) != name)
                 design.warnings.push_back("'" + name + "' ekseninin adı Windows-1254'te yazılamıyor; belgeye '" +
                                           cp1254ToUtf8(design.alignments.back().name) + "' olarak yazılır (satır " +
@@ -811,14 +827,16 @@ LandXmlDesign readDesign(const XmlSource& source, const std::function<bool(const
 
 } // namespace
 
-LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted) {
-    return readDesign({bytes, {}}, wanted);
+LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted,
+                          const std::map<std::string, std::string>& profiles) {
+    return readDesign({bytes, {}}, wanted, profiles);
 }
 
-LandXmlDesign readLandXmlFile(const std::filesystem::path& file, const std::function<bool(const std::string&)>& wanted) {
+LandXmlDesign readLandXmlFile(const std::filesystem::path& file, const std::function<bool(const std::string&)>& wanted,
+                              const std::map<std::string, std::string>& profiles) {
     return inFile(file, [&] {
         std::string pipeBytes;
-        return readDesign(fileSource(file, pipeBytes), wanted);
+        return readDesign(fileSource(file, pipeBytes), wanted, profiles);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ bool isLandXmlFile(const std::filesystem::path& path);
 
 // Reads the alignments of a LandXML document. Horizontal geometry comes from CoordGeom (Line, Curve,
 // clothoid Spiral), directions from the coordinates, never from `dir` attributes (design systems
-// write them in different conventions); zero-length elements are skipped. The design profile is the
-// first ProfAlign (PVI, ParaCurve, CircCurve); ground profiles (ProfSurf) are left out. External
+// write them in different conventions); zero-length elements are skipped. The design profile is a
+// ProfAlign (PVI, ParaCurve, CircCurve), the first unless `profiles` names another; ground profiles
+// (ProfSurf) are left out. Warnings about an alignment begin with its name ("Eksen A: ..."). External
 // entities are never loaded; what is not read (surfaces, long texts) is passed over, however large.
 // Only the alignments whose name (UTF-8, as the file spells it) `wanted` accepts are read, all when
 // it is empty, so an element the model cannot hold in one alignment does not stop the others; a name
@@ -41,11 +43,16 @@ bool isLandXmlFile(const std::filesystem::path& path);
 // another root, a file without alignments, a point or profile text holding more numbers than it may
 // or a number that does not read (a decimal comma), and any element the model cannot hold (named,
 // with its station).
-LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted = {});
+// Where an alignment has several design profiles, `profiles` names the one to use (alignment name to
+// profile name, UTF-8; the first when the alignment is not named): a name the alignment does not have is
+// an Error naming those it has.
+LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted = {},
+                          const std::map<std::string, std::string>& profiles = {});
 
 // The same from a file, read as a stream (a pipe from the bytes readInputFile keeps). Throws Error,
 // with the file, also for a file that cannot be read or is over kLandXmlLimit.
 LandXmlDesign readLandXmlFile(const std::filesystem::path& file,
-                              const std::function<bool(const std::string&)>& wanted = {});
+                              const std::function<bool(const std::string&)>& wanted = {},
+                              const std::map<std::string, std::string>& profiles = {});
 
 } // namespace velkor

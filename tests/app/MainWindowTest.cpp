@@ -387,6 +387,40 @@ TEST_F(MainWindowTest, TheAlignmentChooserShowsEachAlignmentAndItsXml) {
     EXPECT_THAT(selected, HasSubstr("<End>80.000000 0.000000</End>"));
 }
 
+// The second alignment has two design profiles: the chooser offers them once it is shown; picking the
+// other converts the design again with it and stays on that alignment.
+TEST_F(MainWindowTest, TheProfileChooserConvertsAgainWithThePickedProfile) {
+    m_window.openFiles({writeDesign("profiles.xml",
+                                      "<?xml version=\"1.0\"?><LandXML><Units><Metric linearUnit=\"meter\"/></Units>"
+                                      "<Alignments><Alignment name=\"A\" staStart=\"0\" length=\"100\"><CoordGeom>"
+                                      "<Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom></Alignment>"
+                                      "<Alignment name=\"B\" staStart=\"0\" length=\"80\"><CoordGeom>"
+                                      "<Line><Start>0 0</Start><End>80 0</End></Line></CoordGeom><Profile>"
+                                      "<ProfAlign name=\"zemin\"><PVI>0 10</PVI><PVI>80 11</PVI></ProfAlign>"
+                                      "<ProfAlign name=\"proje\"><PVI>0 20</PVI><PVI>80 22</PVI></ProfAlign>"
+                                      "</Profile></Alignment></Alignments></LandXML>")});
+    m_window.waitUntilIdle();
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_THAT(m_messages.messages[0].text, HasSubstr("Eksen B: 2 tasarım boy kesiti var (zemin, proje); zemin alındı."));
+    RoadViews* views = m_window.roadViews();
+    QComboBox* profiles = views->profiles();
+    EXPECT_FALSE(profiles->isVisibleTo(views));
+
+    QTest::keyClick(views->alignments(), Qt::Key_Down);
+    ASSERT_TRUE(profiles->isVisibleTo(views));
+    ASSERT_EQ(profiles->count(), 2);
+    EXPECT_EQ(profiles->currentText(), "zemin");
+
+    QTest::keyClick(profiles, Qt::Key_Down);
+    m_window.waitUntilIdle();
+    EXPECT_EQ(views->alignment(), 1u);
+    EXPECT_EQ(profiles->currentText(), "proje");
+    ASSERT_TRUE(views->picture()->alignment.profile);
+    EXPECT_DOUBLE_EQ(views->picture()->alignment.profile->points.at(0).elevation.value, 20);
+    ASSERT_EQ(m_messages.messages.size(), 2u);
+    EXPECT_THAT(m_messages.messages[1].text, HasSubstr("proje alındı."));
+}
+
 // Everything a design's reading warns of comes in one box, with no progress window left beside it.
 TEST_F(MainWindowTest, ALandXmlDesignsWarningsComeInOneBox) {
     m_window.openFiles({writeDesign(

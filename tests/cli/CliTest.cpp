@@ -190,6 +190,40 @@ TEST(VelkorConvert, TurnsALandXmlDesignIntoInstrumentFiles) {
     EXPECT_EQ(exact.exitCode, 2);
 }
 
+// Where an alignment has several design profiles, --profile picks the one its instrument file follows.
+TEST(VelkorConvert, UsesTheDesignProfileNamedForAnAlignment) {
+    Folder folder;
+    std::string design = kTwoAlignments;
+    const std::string second = "<ProfAlign name=\"ikinci\"><PVI>500 20</PVI><PVI>550 21</PVI></ProfAlign>";
+    design.insert(design.find("</Profile>"), second);
+    test::writeBytes(folder / "design.xml", design);
+    const RunResult first = convert({(folder / "design.xml").string(), "-o", (folder / "a.xml").string()}, folder);
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_THAT(first.err, HasSubstr("Eksen Güney: 2 tasarım boy kesiti var (p, ikinci); p alındı."));
+    EXPECT_THAT(fileBytes(folder / "PRF00002.GSI"), HasSubstr("83..10+0000000000010000"));
+
+    const RunResult chosen = convert({(folder / "design.xml").string(), "--profile", "Güney=ikinci", "-o",
+                                      (folder / "a.xml").string()},
+                                     folder);
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_THAT(chosen.err, HasSubstr("ikinci alındı."));
+    EXPECT_THAT(fileBytes(folder / "PRF00002.GSI"), HasSubstr("83..10+0000000000020000"));
+
+    const struct {
+        const char* profile;
+        const char* message;
+    } kRefused[] = {
+        {"Güney=yok", "Eksen Güney: 'yok' adlı tasarım boy kesiti yok; olanlar: p, ikinci."},
+        {"Batı=p", "Dosyada 'Batı' adlı eksen yok; olanlar: Kuzey yolu, Güney"},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.profile);
+        const RunResult run = convert({(folder / "design.xml").string(), "--profile", c.profile}, folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
 // An alignment the road model cannot hold stops the conversion of the file, naming it; the
 // alignments beside it can still be chosen by name, and convert.
 TEST(VelkorConvert, AnAlignmentThatCannotBeReadDoesNotStopTheOthersChosenByName) {
@@ -948,6 +982,8 @@ TEST(VelkorConvert, RefusesOptionsThatDoNotApplyToTheInput) {
 #endif
         {"work folder with a design", {design, "--temp", (folder / "work").string()}, "--temp bir LandXML tasarımına"},
         {"alignment names with reports", {h, "--alignment", "A"}, "Eksen adları yalnız bir LandXML tasarımı için"},
+        {"profile choice with reports", {h, "--profile", "A=B"}, "Tasarım boy kesiti yalnız bir LandXML tasarımı için"},
+        {"profile choice without a profile", {design, "--profile", "Güney"}, "--profile EKSEN=BOYKESİT biçiminde"},
         {"record limit without instrument files", {h, "--gsi-max-records", "5"},
          "--gsi-max-records yalnız cihaz GSI dosyalarına uygulanır"},
         {"NetCAD parts of a design", {design, "--gsi", "exact"}, "--gsi exact bir LandXML tasarımına uygulanmaz"},

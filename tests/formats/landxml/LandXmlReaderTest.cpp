@@ -298,7 +298,42 @@ TEST(LandXmlReader, KeepsStationEquationsAndSaysTheyAreNotInTheGsiFiles) {
     EXPECT_DOUBLE_EQ(a.stationEquations[0].internal, 30 * 0.3048);
     EXPECT_DOUBLE_EQ(a.stationEquations[0].ahead, 1000 * 0.3048);
     ASSERT_EQ(design.warnings.size(), 1u);
-    EXPECT_THAT(design.warnings[0], HasSubstr("1 istasyon denklemi var"));
+    EXPECT_THAT(design.warnings[0], HasSubstr("Eksen S: 1 istasyon denklemi var"));
+}
+
+// Two design profiles of one alignment: the first unless the request names the other, the names kept
+// for the window's chooser; a name the alignment does not have is refused with those it has.
+TEST(LandXmlReader, UsesTheDesignProfileTheRequestNames) {
+    const std::string bytes = document(
+        "<Alignment name=\"Yol 1\" staStart=\"0\" length=\"100\"><CoordGeom>"
+        "<Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom><Profile>"
+        "<ProfAlign name=\"Mevcut\"><PVI>0 10</PVI><PVI>100 11</PVI></ProfAlign>"
+        "<ProfAlign name=\"Öneri\"><PVI>0 20</PVI><PVI>100 22</PVI></ProfAlign></Profile></Alignment>");
+    const struct {
+        std::map<std::string, std::string> profiles;
+        std::size_t choice;
+        double firstHeight;
+        const char* warning;
+    } cases[] = {
+        {{}, 0, 10, "Eksen Yol 1: 2 tasarım boy kesiti var (Mevcut, Öneri); Mevcut alındı."},
+        {{{"Yol 1", "Öneri"}}, 1, 20, "Eksen Yol 1: 2 tasarım boy kesiti var (Mevcut, Öneri); Öneri alındı."},
+        {{{"Başka", "Öneri"}}, 0, 10, "Eksen Yol 1: 2 tasarım boy kesiti var (Mevcut, Öneri); Mevcut alındı."},
+    };
+    for (const auto& c : cases) {
+        const LandXmlDesign design = readLandXml(bytes, {}, c.profiles);
+        const Alignment& a = design.alignments.at(0);
+        EXPECT_EQ(a.profileNames, (std::vector<std::string>{"Mevcut", "Öneri"}));
+        EXPECT_EQ(a.profileChoice, c.choice);
+        ASSERT_TRUE(a.profile);
+        EXPECT_DOUBLE_EQ(a.profile->points.at(0).elevation.value, c.firstHeight);
+        EXPECT_EQ(design.warnings, std::vector<std::string>{c.warning});
+    }
+    try {
+        readLandXml(bytes, {}, {{"Yol 1", "Yok"}});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Eksen Yol 1: 'Yok' adlı tasarım boy kesiti yok; olanlar: Mevcut, Öneri."));
+    }
 }
 
 std::string repeated(const std::string& text, std::size_t times) {

@@ -402,11 +402,19 @@ ChainValues fitted(ChainData& data) {
         data.held[worst] = false;
         values = leastSquares(data);
     }
-    // Lengths to the micrometre, as documents write them: a written length then gives the stations and a
-    // curve's central angle exactly. Beyond 10^9 m (no road) a double has no micrometres to round to.
+    // Lengths, the start and its station to the micrometre, as documents write them: a written length
+    // then gives the stations and a curve's central angle exactly, and a start the fit moved by a
+    // rounding error is written as the design's (0.000000, not -0.000000). Beyond 10^9 m (no road) a
+    // double has no micrometres to round to.
+    const auto toMicrometre = [](double& value) {
+        if (std::fabs(value) < 1e9)
+            value = std::round(value * 1e6) / 1e6 + 0.0;
+    };
     for (double& length : values.length)
-        if (std::fabs(length) < 1e9)
-            length = std::round(length * 1e6) / 1e6;
+        toMicrometre(length);
+    toMicrometre(values.start.point.y);
+    toMicrometre(values.start.point.x);
+    toMicrometre(values.station);
     return values;
 }
 

@@ -329,6 +329,7 @@ PlannedOutputs plannedOutputs(const Registry& registry, const Road& road, const 
         for (const auto& file : driver->seriesFiles(road, options))
             if (written.count(file) == 0 && removed.count(file) == 0)
                 planned.mixed.push_back(file);
+    std::sort(planned.mixed.begin(), planned.mixed.end());
     refuseOneFileTwice(planned.files);
     return planned;
 }

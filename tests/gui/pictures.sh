@@ -4,7 +4,9 @@
 # a design of two alignments is shown one at a time through the chooser beside the tabs (Alt+E), and
 # the second one's plan saved from the picture's own menu under the name the save dialog proposes:
 # a white picture with the title band above the plan; a save into a folder with another road's
-# instrument files names them before anything is replaced. Screenshots of each step go to SHOTS.
+# instrument files names them before anything is replaced; an alignment with two design profiles is
+# converted again with the one picked in the chooser beside it (Alt+K), and saved so. Screenshots of
+# each step go to SHOTS.
 # Usage: pictures.sh VELKOR EXAMPLES SHOTS
 set -euo pipefail
 velkor=$1 examples=$2 shots=$3
@@ -98,5 +100,41 @@ done
 for name in two.velkor.xml ALN00001.GSI ALN00002.GSI PRF00001.GSI PRF00002.GSI; do
     [ -s "$own/$name" ] || fail "$name was not saved in the other place"
 done
+
+# 4. One alignment with two design profiles: the first is used and said so; Alt+K and Down pick the
+# other, the design is converted again and said so, and the saved profile file holds its heights.
+cat >"$work/profiles.xml" <<'EOF'
+<?xml version="1.0"?><LandXML><Units><Metric linearUnit="meter"/></Units><Alignments>
+<Alignment name="C" staStart="0" length="200"><CoordGeom><Line><Start>0 0</Start><End>0 200</End></Line></CoordGeom>
+<Profile><ProfAlign name="zemin"><PVI>0 10</PVI><PVI>200 12</PVI></ProfAlign>
+<ProfAlign name="proje"><PVI>0 30</PVI><PVI>100 35</PVI><PVI>200 31</PVI></ProfAlign></Profile></Alignment>
+</Alignments></LandXML>
+EOF
+"$velkor" "$work/profiles.xml" &
+velkorPid=$!
+waitFor "^NetCAD > XML\$" >/dev/null
+waitActive "NetCAD > XML"
+shot 10-two-profiles-warning
+xdotool key Return
+waitActive "profiles.velkor.xml - NetCAD > XML"
+xdotool key alt+k
+sleep 0.3
+xdotool key Down
+waitFor "^NetCAD > XML\$" >/dev/null
+waitActive "NetCAD > XML"
+shot 11-converted-with-the-other-profile
+xdotool key Return
+waitActive "profiles.velkor.xml - NetCAD > XML"
+xdotool key ctrl+Tab
+sleep 0.5
+shot 12-the-other-profile
+mkdir -p "$work/chosen"
+pressUntil ctrl+s "^XML\$"
+chooseFile "XML$" "$work/chosen/profiles.velkor.xml"
+waitActive "NetCAD > XML"
+pressUntilEnded Return "$velkorPid"
+grep -q "83..10+0000000000035000" "$work/chosen/PRF00001.GSI" || fail "the profile saved is not the one picked"
+
 echo "the cut drawing was told, each alignment shown, the second one's plan saved as proposed," \
-    "and the save into another road's folder said what it would replace before anything was"
+    "the save into another road's folder said what it would replace before anything was," \
+    "and the design profile picked in the chooser was the one saved"

@@ -145,6 +145,21 @@ TEST(LandXmlReader, ReadsASpiralBetweenTwoArcs) {
     EXPECT_NEAR(test::gsiWordValue(records[2], "72"), std::sqrt(60 * 150.0), 0.001);
 }
 
+// A design that starts at the origin is written from it: the chain's start is the design's to the
+// micrometre, not a rounding error's negative zero.
+TEST(LandXmlReader, ADesignFromTheOriginIsWrittenFromIt) {
+    const LandXmlDesign design = readLandXml(document(
+        "<Alignment name=\"O\" staStart=\"0\" length=\"200\"><CoordGeom>"
+        "<Line><Start>0 0</Start><End>0 200</End></Line></CoordGeom></Alignment>"));
+    DocumentContent content;
+    content.alignment = &design.alignments.at(0);
+    StringSink xml;
+    writeStandardDocument(content, {"2026-12-14", "12:00:00"}, xml);
+    EXPECT_THAT(xml.text(), HasSubstr("<Start>0.000000 0.000000</Start>"));
+    EXPECT_THAT(xml.text(), HasSubstr("staStart=\"0.000000\""));
+    EXPECT_THAT(xml.text(), Not(HasSubstr("-0.000000")));
+}
+
 std::string u8name() { return "\xC5\x9E" "ehir \xC4\xB1\xC4\x9F" "d\xC4\xB1r"; }
 
 std::u16string widened(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }

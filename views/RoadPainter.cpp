@@ -89,17 +89,19 @@ public:
     }
 
     // Draws `words` `gap` beyond `at` on the first of the sides `towards` where it lies inside the area
-    // and meets no other label; without one, on the first side moved into the area. Nothing when `at`
-    // lies outside the area.
-    void placeInside(const QPointF& at, double gap, const std::vector<QPointF>& towards, const QString& words) {
+    // and meets no other label; else on the first side where, moved into the area, it meets none; else on
+    // the `last` side moved into the area, whatever it meets. Nothing when `at` lies outside the area.
+    void placeInside(const QPointF& at, double gap, const std::vector<QPointF>& towards, const QPointF& last,
+                     const QString& words) {
         if (!m_area.contains(at))
             return;
         for (const QPointF& side : towards)
             if (place(beyond(at + side * gap, side, words), words))
                 return;
-        QRectF box = beyond(at + towards.front() * gap, towards.front(), words);
-        box.moveLeft(std::clamp(box.left(), m_area.left(), std::max(m_area.left(), m_area.right() - box.width())));
-        box.moveTop(std::clamp(box.top(), m_area.top(), std::max(m_area.top(), m_area.bottom() - box.height())));
+        for (const QPointF& side : towards)
+            if (place(movedInside(beyond(at + side * gap, side, words)), words))
+                return;
+        const QRectF box = movedInside(beyond(at + last * gap, last, words));
         m_placed.push_back(box);
         m_painter.drawText(box, Qt::AlignCenter, words);
     }
@@ -108,13 +110,16 @@ public:
     void keepClear(const QRectF& box) { m_placed.push_back(box); }
 
 private:
+    QRectF movedInside(QRectF box) const {
+        box.moveLeft(std::clamp(box.left(), m_area.left(), std::max(m_area.left(), m_area.right() - box.width())));
+        box.moveTop(std::clamp(box.top(), m_area.top(), std::max(m_area.top(), m_area.bottom() - box.height())));
+        return box;
+    }
+
     bool isFree(const QRectF& box) const {
         return std::none_of(m_placed.begin(), m_placed.end(), [&](const QRectF& placed) { return placed.intersects(box); });
     }
 
-public:
-
-private:
     QPainter& m_painter;
     QRectF m_area;
     std::vector<QRectF> m_placed;
@@ -171,7 +176,7 @@ void paintEnd(QPainter& painter, Labels& labels, const QPointF& at, const QPoint
     labels.keepClear(QRectF(at - QPointF(kMark, kMark), QSizeF(2 * kMark, 2 * kMark)));
     // Away from the road, else to either side of it, else back along it.
     const QPointF left(outward.y(), -outward.x());
-    labels.placeInside(at, kMark + 3, {outward, left, -left, -outward},
+    labels.placeInside(at, kMark + 3, {outward, left, -left}, -outward,
                        start ? QStringLiteral("Başlangıç") : QStringLiteral("Bitiş"));
 }
 

@@ -76,6 +76,10 @@ void readHeader(NczStream& stream, NczHeader& header);
 std::string layerName(const NczHeader& header, std::uint8_t layer);
 
 // Common, attribute and (type 22) extension parts of an entity record, decoded.
+// A point entity: its kind and the 23 bytes of its kind part (the readers take nothing from it).
+constexpr std::uint8_t kPointKind = 1;
+constexpr std::int64_t kPointPart = 23;
+
 struct EntityRecord {
     std::uint8_t type = 0;      // 21 or 22
     std::int32_t length = 0;    // body length from the head

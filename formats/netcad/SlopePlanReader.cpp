@@ -11,9 +11,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::uint8_t kPoint = 1;
 constexpr std::uint8_t kPolyline = 7;
-constexpr std::int64_t kPointPart = 23;
 // Polyline part: label length byte, label characters, flags byte at 15 (bit 0: closed), 11 bytes not
 // read. A label length beyond the part is bounded to the 26 characters it holds.
 constexpr std::int64_t kPolylinePart = 27;
@@ -55,7 +53,7 @@ SlopePlan readSlopePlan(NczStream& stream) {
     readHeader(stream, header);
     const EntityHandler handler = [&](NczStream& s, const EntityRecord& record,
                                       const NczHeader& area) -> std::optional<std::int64_t> {
-        if (record.kind == kPoint) {
+        if (record.kind == kPointKind) {
             if (!readBlock(s, kPointPart))
                 return std::nullopt;
             std::string layer = layerName(area, record.layer);

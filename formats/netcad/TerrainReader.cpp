@@ -15,11 +15,8 @@ namespace velkor {
 
 namespace {
 
-constexpr std::uint8_t kPoint = 1;
 constexpr std::uint8_t kTriangle = 12;
-// Point part: 23 bytes, nothing read from it. Triangle part: vertex 2 and vertex 3, each two doubles
-// and a single, then 8 bytes not read.
-constexpr std::int64_t kPointPart = 23;
+// Triangle part: vertex 2 and vertex 3, each two doubles and a single, then 8 bytes not read.
 constexpr std::int64_t kTrianglePart = 48;
 constexpr std::uint64_t kProgressStep = 16u << 20;
 
@@ -230,7 +227,7 @@ TerrainDrawing readTerrainDrawing(NczStream& stream, const TerrainProgress& prog
             progress.reading(static_cast<std::uint64_t>(s.position()), s.size());
             nextReport = static_cast<std::uint64_t>(s.position()) + kProgressStep;
         }
-        if (record.kind == kPoint) {
+        if (record.kind == kPointKind) {
             if (!readBlock(s, kPointPart))
                 return std::nullopt;
             builder.addPoint(record.y, record.x, record.elevation);

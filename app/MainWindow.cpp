@@ -36,6 +36,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -177,9 +178,16 @@ void MainWindow::createView() {
     // The document on the left, the plan, profile and findings beside it.
     m_converted = new QSplitter(Qt::Horizontal, m_pages);
     m_view = new DocumentView(m_converted);
-    m_roadViews = new RoadViews(m_files, m_messages, m_converted);
+    // The pictures' choosers above their tabs.
+    auto* pictures = new QWidget(m_converted);
+    m_roadViews = new RoadViews(m_files, m_messages, pictures);
+    auto* picturesLayout = new QVBoxLayout(pictures);
+    picturesLayout->setContentsMargins(0, 0, 0, 0);
+    picturesLayout->setSpacing(0);
+    picturesLayout->addWidget(m_roadViews->chooser());
+    picturesLayout->addWidget(m_roadViews);
     m_converted->addWidget(m_view);
-    m_converted->addWidget(m_roadViews);
+    m_converted->addWidget(pictures);
     m_converted->setStretchFactor(0, 1);
     m_converted->setStretchFactor(1, 1);
     m_pages->addWidget(m_background);

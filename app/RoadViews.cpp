@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include <vector>
+
 namespace velkor {
 
 namespace {
@@ -118,13 +120,17 @@ RoadViews::RoadViews(FileChooser& files, MessageSink& messages, QWidget* parent)
     addTab(m_profile, QStringLiteral("Profil"));
     addTab(m_findings, QStringLiteral("Kontrol"));
     auto* chooserLayout = new QHBoxLayout(m_chooser);
-    chooserLayout->setContentsMargins(0, 0, 0, 0);
+    chooserLayout->setContentsMargins(0, 2, 0, 2);
     m_alignmentChooser = chooserField(QStringLiteral("&Eksen:"), m_alignments, m_chooser);
     m_profileChooser = chooserField(QStringLiteral("Boy &kesit:"), m_profiles, m_chooser);
     chooserLayout->addWidget(m_alignmentChooser);
     chooserLayout->addWidget(m_profileChooser);
-    setCornerWidget(m_chooser, Qt::TopRightCorner);
+    chooserLayout->addStretch();
     m_chooser->hide();
+    // Tab goes from the choosers to the tabs and into the picture.
+    const std::vector<QWidget*> order{m_alignments, m_profiles, tabBar(), m_plan, m_profile, m_findings};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     connect(m_alignments, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
             showAlignment(static_cast<std::size_t>(index));

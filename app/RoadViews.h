@@ -65,9 +65,9 @@ private:
 };
 
 // The plan, the profile and the geometry check's findings as tabs ("Plan", "Profil", "Kontrol") of one
-// alignment, chosen beside the tabs when the road has several; beside it, where the design gives the
-// alignment several design profiles, the one used. Whatever the user picks in them is asked for in the
-// document.
+// alignment. Its chooser, a row the window sets above the tabs, picks the alignment when the road has
+// several and, where the design gives the alignment several design profiles, the one used. Whatever
+// the user picks in them is asked for in the document.
 class RoadViews : public QTabWidget {
     Q_OBJECT
 public:
@@ -80,6 +80,8 @@ public:
     PlanView* plan() const { return m_plan; }
     ProfileView* profile() const { return m_profile; }
     QListWidget* findings() const { return m_findings; }
+    // The row of choosers, shown only when there is a choice.
+    QWidget* chooser() const { return m_chooser; }
     QComboBox* alignments() const { return m_alignments; }
     QComboBox* profiles() const { return m_profiles; }
     const RoadPicture* picture() const { return m_picture.get(); }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A person looks at a road in the window, under Xvfb with a window manager, by keyboard through xdotool:
 # a terrain drawing cut short is told in a box that must be acknowledged before the document is used;
-# a design of two alignments is shown one at a time through the chooser beside the tabs (Alt+E), and
+# a design of two alignments is shown one at a time through the chooser above the tabs (Alt+E), and
 # the second one's plan saved from the picture's own menu under the name the save dialog proposes:
 # a white picture with the title band above the plan; a save into a folder with another road's
 # instrument files names them before anything is replaced; an alignment with two design profiles is
@@ -52,7 +52,7 @@ xdotool key Down
 sleep 0.5
 shot 4-second-alignment
 # From the chooser to the tabs, then into the plan, whose menu saves it.
-for _ in 1 2 3; do
+for _ in 1 2; do
     xdotool key Tab
     sleep 0.2
 done

@@ -180,54 +180,87 @@ double profileHeight(const std::vector<std::pair<double, double>>& pvis, const s
     return z0 + (z1 - z0) * (station - s0) / (s1 - s0);
 }
 
-// The instrument profile files, rebuilt from their records alone (straight grades and parabolas from
-// each record's station and height to the next), give at every 5 m the heights of the design profile
-// as the independent reader parsed it (its intersection points and parabolic curves), within 1 mm
-// (and what the millimetre stations allow at a sharp change of grade).
-// Profiles with vertical steps or circular curves are checked by the reader's own tests instead.
+// Whether the instrument profile file of `profile`, rebuilt from its records alone (straight grades
+// and parabolas from each record's station and height to the next), gives at every 5 m the heights of
+// the design profile as the independent reader parsed it (its intersection points and parabolic
+// curves), within 1 mm (and what the millimetre stations allow at a sharp change of grade). False,
+// and nothing checked, for a profile with vertical steps or circular curves: the reader's own tests
+// check those.
+bool checkInstrumentProfile(const Profile& profile, const json& design, double scale) {
+    std::vector<std::pair<double, double>> pvis;
+    for (const json& pvi : design["pvis"])
+        pvis.emplace_back(pvi[0].get<double>() * scale, pvi[1].get<double>() * scale);
+    std::vector<double> lengths(pvis.size(), 0);
+    for (const json& curve : design["vertical_curves"]) {
+        if (curve["kind"] != "parabolic")
+            return false;
+        for (std::size_t i = 0; i < pvis.size(); ++i)
+            if (std::fabs(pvis[i].first - curve["station"].get<double>() * scale) < 1e-6)
+                lengths[i] = curve["length"].get<double>() * scale;
+    }
+    for (std::size_t i = 1; i < pvis.size(); ++i)
+        if (pvis[i].first - pvis[i - 1].first < 0.001)
+            return false;
+    const test::GsiProfile staked(instrumentProfileGsi(profile));
+    for (double station = pvis.front().first; station <= pvis.back().first; station += 5) {
+        // Records write stations in whole millimetres: a corner moves by up to 0.5 mm, which on a grade
+        // change of g changes heights near it by up to 0.5 mm * g (2.8 mm at the 556 % cliff of
+        // OpenRoadProfile.xml, far below 0.1 mm on roads).
+        std::size_t near = 0;
+        for (std::size_t i = 1; i < pvis.size(); ++i)
+            if (std::fabs(pvis[i].first - station) < std::fabs(pvis[near].first - station))
+                near = i;
+        double change = 0;
+        if (near > 0 && near + 1 < pvis.size())
+            change = std::fabs((pvis[near + 1].second - pvis[near].second) / (pvis[near + 1].first - pvis[near].first) -
+                               (pvis[near].second - pvis[near - 1].second) / (pvis[near].first - pvis[near - 1].first));
+        EXPECT_NEAR(staked.heightAt(station), profileHeight(pvis, lengths, station), kTolerance + 0.0005 * change)
+            << "at station " << station;
+    }
+    return true;
+}
+
+// Every design profile of every real alignment, the first as the reader takes it and each other one
+// picked by name (Civil 3D's MC00 has two).
 TEST(RealLandXml, InstrumentProfilesGiveTheHeightsOfTheDesignProfile) {
     if (!fs::exists(kRealFiles / "truth"))
         VELKOR_SKIP_WITHOUT_DATA("no real LandXML files in " VELKOR_REAL_LANDXML);
     int checked = 0;
-    forEveryRealAlignment([&](const Alignment& alignment, const json& truth, double scale) {
-        const auto design = std::find_if(truth["profiles"].begin(), truth["profiles"].end(),
-                                         [](const json& p) { return p["kind"] == "design"; });
-        if (design == truth["profiles"].end())
-            return;
-        std::vector<std::pair<double, double>> pvis;
-        for (const json& pvi : (*design)["pvis"])
-            pvis.emplace_back(pvi[0].get<double>() * scale, pvi[1].get<double>() * scale);
-        std::vector<double> lengths(pvis.size(), 0);
-        for (const json& curve : (*design)["vertical_curves"]) {
-            if (curve["kind"] != "parabolic")
-                return;
-            for (std::size_t i = 0; i < pvis.size(); ++i)
-                if (std::fabs(pvis[i].first - curve["station"].get<double>() * scale) < 1e-6)
-                    lengths[i] = curve["length"].get<double>() * scale;
+    int picked = 0;
+    for (const auto& entry : fs::directory_iterator(kRealFiles / "truth")) {
+        const json truth = json::parse(test::fileBytes(entry.path()));
+        const std::string file = truth["file"];
+        SCOPED_TRACE(file);
+        const std::string bytes = test::fileBytes(kRealFiles / file);
+        const LandXmlDesign design = readLandXml(bytes);
+        const double scale = design.metresPerUnit;
+        ASSERT_EQ(design.alignments.size(), truth["alignments"].size());
+        for (std::size_t k = 0; k < design.alignments.size(); ++k) {
+            const json& alignment = truth["alignments"][k];
+            SCOPED_TRACE(alignment["name"].get<std::string>());
+            bool first = true;
+            for (const json& profile : alignment["profiles"]) {
+                if (profile["kind"] != "design")
+                    continue;
+                if (first) {
+                    ASSERT_TRUE(design.alignments[k].profile);
+                    checked += checkInstrumentProfile(*design.alignments[k].profile, profile, scale);
+                    first = false;
+                    continue;
+                }
+                SCOPED_TRACE(profile["name"].get<std::string>());
+                const LandXmlDesign other =
+                    readLandXml(bytes, {}, {{design.alignmentNames[k], profile["name"].get<std::string>()}});
+                ASSERT_TRUE(other.alignments[k].profile);
+                EXPECT_EQ(other.alignments[k].profileNames[other.alignments[k].profileChoice], profile["name"]);
+                const bool done = checkInstrumentProfile(*other.alignments[k].profile, profile, scale);
+                checked += done;
+                picked += done;
+            }
         }
-        for (std::size_t i = 1; i < pvis.size(); ++i)
-            if (pvis[i].first - pvis[i - 1].first < 0.001)
-                return;
-        ASSERT_TRUE(alignment.profile);
-        const test::GsiProfile staked(instrumentProfileGsi(*alignment.profile));
-        ++checked;
-        for (double station = pvis.front().first; station <= pvis.back().first; station += 5) {
-            // Records write stations in whole millimetres: a corner moves by up to 0.5 mm, which on
-            // a grade change of g changes heights near it by up to 0.5 mm * g (2.8 mm at the 556 %
-            // cliff of OpenRoadProfile.xml, far below 0.1 mm on roads).
-            std::size_t near = 0;
-            for (std::size_t i = 1; i < pvis.size(); ++i)
-                if (std::fabs(pvis[i].first - station) < std::fabs(pvis[near].first - station))
-                    near = i;
-            double change = 0;
-            if (near > 0 && near + 1 < pvis.size())
-                change = std::fabs((pvis[near + 1].second - pvis[near].second) / (pvis[near + 1].first - pvis[near].first) -
-                                   (pvis[near].second - pvis[near - 1].second) / (pvis[near].first - pvis[near - 1].first));
-            EXPECT_NEAR(staked.heightAt(station), profileHeight(pvis, lengths, station), kTolerance + 0.0005 * change)
-                << "at station " << station;
-        }
-    });
-    EXPECT_GE(checked, 15);
+    }
+    EXPECT_GE(checked, 16);
+    EXPECT_GE(picked, 1);
 }
 
 } // namespace

@@ -25,17 +25,7 @@ cp "$examples/road-horizontal.cks" "$turkish/Yatay Güzergah Şeridi.cks"
 cp "$examples/road-vertical.cks" "$turkish/Düşey Güzergah.cks"
 cp "$examples/cross-sections.kse" "$turkish/Enkesitler ığüşöç.kse"
 
-# The Windows form of a path (Z:\...). winepath now and then fails while Wine's server starts or
-# stops: it is tried again before the run is given up, with a word.
-windowsPath() {
-    local try
-    for try in 1 2 3 4 5; do
-        winepath -w "$1" 2>/dev/null && return
-        sleep "$try"
-    done
-    echo "FAIL: winepath cannot give the Windows path of $1" >&2
-    return 1
-}
+source "$repo/packaging/windows/windows-path.sh"
 
 # One road: its name, then velkor-convert's arguments with @OUT@ standing for the road's folder.
 convertBoth() {

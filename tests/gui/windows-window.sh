@@ -13,7 +13,7 @@ source "$(dirname "$0")/harness.sh"
 # The harness gives each run its own temporary folder; Wine keeps its own.
 export WINEPREFIX=$wineprefix WINEDEBUG=-all
 unset TMPDIR
-windowsPath() { winepath -w "$1" 2>/dev/null; }
+source "$(dirname "$0")/../../packaging/windows/windows-path.sh"
 # Answers Windows' file dialog whose title begins with $1 with the path $2: its name field may hold a
 # proposed name, which Ctrl+A does not select there.
 chooseWindowsFile() {

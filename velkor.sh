@@ -12,7 +12,7 @@
 #   ./velkor.sh package  also makes a Release build in build-package/ and the .deb from it
 #   ./velkor.sh windows  the Windows programs, built here with MinGW-w64 from Debian's packages and
 #                        sources: first what CI checks (the command line and the core, see ci), then
-#                        Qt, QScintilla and libxml2 for Windows (cached in ~/.cache/velkor, see
+#                        Qt, QScintilla and libxml2 for Windows (cached outside the checkout, see
 #                        packaging/windows/README.md), velkor.exe and velkor-convert.exe, and in dist/
 #                        the installer velkor-VERSION-win64-setup.exe and a portable zip; the installer
 #                        is then tried under Wine: installed silently, its velkor-convert.exe compared

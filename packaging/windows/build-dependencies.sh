@@ -4,7 +4,7 @@
 # windowsvista style, the SVG/ICO/GIF image plugins), QScintilla and libxml2, all as DLLs.
 #
 # Everything goes into one cache prefix outside the checkout, named after the source versions and the
-# build options, e.g. ~/.cache/velkor/windows-qt-6.4.2-0123456789ab/. When that prefix is complete
+# build options, e.g. windows-qt-6.4.2-0123456789ab/ in the cache (below). When that prefix is complete
 # already the script only prints its path. The last line of standard output is always the prefix
 # (progress goes to standard error), so callers can do
 #     prefix=$(packaging/windows/build-dependencies.sh | tail -n 1)
@@ -18,8 +18,8 @@
 #   --keep-build     keep the build trees in the work folder after a successful build
 #   --jobs N         parallel compile jobs (default 2; the builds run under nice -n 10)
 #
-# VELKOR_WINDOWS_CACHE (default ~/.cache/velkor) holds the prefixes; VELKOR_WINDOWS_WORK (default
-# $VELKOR_WINDOWS_CACHE/work) the downloaded sources and the build trees.
+# VELKOR_WINDOWS_CACHE (default: velkor in the user's cache folder) holds the prefixes;
+# VELKOR_WINDOWS_WORK (default $VELKOR_WINDOWS_CACHE/work) the downloaded sources and the build trees.
 # Runs as root the first time: it installs Debian packages and adds a deb-src entry for apt.
 set -euo pipefail
 shopt -s inherit_errexit

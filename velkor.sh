@@ -128,11 +128,15 @@ run_windows_cli() {
 # under Wine on a fresh prefix.
 run_windows() {
     run_windows_cli
-    local prefix
-    # Qt SVG's source has been answered 404 by the mirror: then everything else is built, without SVG.
-    if ! prefix=$(packaging/windows/build-dependencies.sh | tail -n 1); then
+    local prefix status=0
+    # Qt SVG's source has been answered 404 by the mirror (exit status 75): then everything else is
+    # built, without SVG. Any other failure stops here.
+    prefix=$(packaging/windows/build-dependencies.sh | tail -n 1) || status=$?
+    if [ $status -eq 75 ]; then
         echo "Qt SVG could not be built: the Windows programs draw pictures as PNG only" >&2
         prefix=$(packaging/windows/build-dependencies.sh --without-svg | tail -n 1)
+    elif [ $status -ne 0 ]; then
+        exit $status
     fi
     cmake -S . -B build-windows-gui -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-qt.cmake -DCMAKE_PREFIX_PATH="$prefix" >/dev/null

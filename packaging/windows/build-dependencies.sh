@@ -14,7 +14,8 @@
 #                    built in about two minutes
 #   --print-prefix   only print the prefix; exit status 1 when it is not built yet
 #   --without-svg    finish the prefix without Qt SVG when the mirror does not give out qt6-svg's
-#                    source (it has answered 404); a later run without this option adds Qt SVG
+#                    source (it has answered 404); a later run without this option adds Qt SVG.
+#                    Without it, that case ends with exit status 75 once everything else is built.
 #   --keep-build     keep the build trees in the work folder after a successful build
 #   --jobs N         parallel compile jobs (default 2; the builds run under nice -n 10)
 #
@@ -194,6 +195,7 @@ key_text() {
     echo "compiler $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix) runtime $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
     if [ $libxml2_only -eq 1 ]; then
         echo "libxml2 ${libxml2_options[*]}"
+        sha256sum <"$repo/cmake/mingw-w64.cmake" | cut -c1-64
         return
     fi
     echo "host qt $host_qt"
@@ -352,7 +354,7 @@ if [ $libxml2_only -eq 0 ] && ! step_done qtsvg; then
     else
         echo "Qt SVG's source (qt6-svg ${version[qt6-svg]}) could not be downloaded. Everything else is built" >&2
         echo "in $prefix; run this again later (only Qt SVG is left to do), or with --without-svg." >&2
-        exit 1
+        exit 75
     fi
 fi
 

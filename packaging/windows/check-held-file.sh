@@ -6,6 +6,7 @@
 set -euo pipefail
 convert=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/windows-path.sh"
 examples=$(cd "$here/../../examples" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
 rm -rf "$out" && mkdir -p "$out/road" "$out/before"
@@ -21,7 +22,8 @@ save() {
     wine "$convert" "$examples/road-horizontal.cks" "$examples/road-vertical.cks" \
         --cross-sections "$examples/cross-sections.kse" -o "$out/road/road.xml" >"$out/save.log" 2>&1
 }
-coproc holder { wine "$out/hold-file.exe" "$(winepath -w "$out/road/road.xml")"; }
+held=$(windowsPath "$out/road/road.xml")
+coproc holder { wine "$out/hold-file.exe" "$held"; }
 read -r said <&"${holder[0]}" || fail "the holder did not start"
 [ "${said%$'\r'}" = held ] || fail "the holder said \"$said\""
 if save; then

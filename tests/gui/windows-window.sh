@@ -36,6 +36,13 @@ activate() {
 }
 
 out=$work/saved && mkdir -p "$out"
+# The Windows paths typed into the dialogs, made before anything is started: a failure stops the test here.
+horizontal=$(windowsPath "$examples/road-horizontal.cks")
+vertical=$(windowsPath "$examples/road-vertical.cks")
+slopePlan=$(windowsPath "$examples/slope-plan.ncz")
+crossSections=$(windowsPath "$examples/cross-sections.kse")
+terrain=$(windowsPath "$examples/terrain.ncz")
+document=$(windowsPath "$out/road.xml")
 wine "$velkor" &
 velkorPid=$!
 waitFor "^NetCAD > XML\$" >/dev/null
@@ -53,17 +60,17 @@ activate "NetCAD > XML"
 pressUntil ctrl+o "^VELKOR\$"
 waitActive VELKOR
 sleep 0.5
-type "$(windowsPath "$examples/road-horizontal.cks")"
+type "$horizontal"
 xdotool key Tab Tab
-type "$(windowsPath "$examples/road-vertical.cks")"
+type "$vertical"
 xdotool key Tab Tab space
-chooseWindowsFile "Şevli plan çizimi" "$(windowsPath "$examples/slope-plan.ncz")" 2-windows-file-dialog
+chooseWindowsFile "Şevli plan çizimi" "$slopePlan" 2-windows-file-dialog
 activate VELKOR
 xdotool key Tab Tab Tab space
-chooseWindowsFile "Enkesit dosyası" "$(windowsPath "$examples/cross-sections.kse")"
+chooseWindowsFile "Enkesit dosyası" "$crossSections"
 activate VELKOR
 xdotool key Tab Tab Tab space
-chooseWindowsFile "Arazi modeli çizimi" "$(windowsPath "$examples/terrain.ncz")"
+chooseWindowsFile "Arazi modeli çizimi" "$terrain"
 activate VELKOR
 sleep 0.3
 shot 3-dialog-ticked-all
@@ -72,7 +79,7 @@ sleep 1
 [ "$(activeName)" = "road-horizontal.xml - NetCAD > XML" ] || fail "\"$(activeName)\" waits over the document"
 shot 4-document
 pressUntil ctrl+s "^XML\$"
-chooseWindowsFile "XML$" "$(windowsPath "$out/road.xml")"
+chooseWindowsFile "XML$" "$document"
 activate "NetCAD > XML"
 sleep 0.5
 shot 5-saved

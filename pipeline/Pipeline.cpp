@@ -87,7 +87,7 @@ void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& inputs,
         for (const auto& output : outputs)
             if (sameFile(input, output))
                 throw fileError(input, "Girdi dosyasının üzerine yazılacaktı; hiçbir şey yazılmadı. Çıktı: " +
-                                           output.string() + ", girdi: " + input.string());
+                                           utf8Of(output) + ", girdi: " + utf8Of(input));
 }
 
 // The driver's files, put in place together by the staged set.
@@ -161,11 +161,11 @@ std::filesystem::path proposedDocument(const Request& request) {
         if (input.driver != &horizontalReportDriver())
             continue;
         // The report's name with ".gec" for ".cks", then ".xml" for ".gec"; folder names stay.
-        const std::string name = input.file.filename().string();
+        const std::string name = utf8Of(input.file.filename());
         std::string proposed = replaceAll(replaceAll(name, ".cks", ".gec", true), ".gec", ".xml", true);
         if (replaceAll(proposed, ".xml", "", true) == proposed)
             proposed += ".xml";
-        return input.file.parent_path() / proposed;
+        return input.file.parent_path() / pathFromUtf8(proposed);
     }
     return {};
 }
@@ -233,7 +233,7 @@ void refuseOneFileTwice(const std::vector<std::filesystem::path>& files) {
         std::error_code error;
         const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(file, error), error);
         if (!seen.insert(error ? file.lexically_normal() : real).second)
-            throw UsageError("İki çıktı aynı dosyaya yazılacaktı: " + file.string() + "; her çıktıya ayrı bir ad verin.");
+            throw UsageError("İki çıktı aynı dosyaya yazılacaktı: " + utf8Of(file) + "; her çıktıya ayrı bir ad verin.");
     }
 }
 
@@ -243,16 +243,16 @@ void refuseUnfitPlaces(const std::vector<std::filesystem::path>& files) {
         std::error_code error;
         const auto status = std::filesystem::status(file, error);
         if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-            throw fileError(file, file.string() + " var ve bir dosya değil (" +
+            throw fileError(file, utf8Of(file) + " var ve bir dosya değil (" +
                                       (std::filesystem::is_directory(status) ? "bir klasör" : "bir aygıt ya da boru") +
                                       "); üzerine yazılmaz. Hiçbir şey yazılmadı.");
         const std::filesystem::path folder = folderOf(file);
         if (!std::filesystem::is_directory(folder, error))
-            throw fileError(file, "Çıktı klasörü yok: " + folder.string() + " (" + file.filename().string() +
+            throw fileError(file, "Çıktı klasörü yok: " + utf8Of(folder) + " (" + utf8Of(file.filename()) +
                                       " için). Hiçbir şey yazılmadı.");
         const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
         if (isSystemFolder(error ? folder : real))
-            throw fileError(file, file.string() + " bir sistem klasöründe (" + real.string() +
+            throw fileError(file, utf8Of(file) + " bir sistem klasöründe (" + utf8Of(real) +
                                       "); oraya yazılmaz. Hiçbir şey yazılmadı.");
     }
 }
@@ -263,7 +263,7 @@ void refuseOtherDocumentsFiles(const std::filesystem::path& document, const std:
     for (const auto& file : owned) {
         const auto owner = owners.find(utf8Of(file.filename()));
         if (owner != owners.end() && isThere(file))
-            throw fileError(file, file.filename().string() + " başka bir belgenin (" + owner->second +
+            throw fileError(file, utf8Of(file.filename()) + " başka bir belgenin (" + owner->second +
                                       ") dosyası; üzerine yazılmadı. Belgeyi başka bir klasöre kaydedin ya da " +
                                       owner->second + " ile dosyalarını kaldırın. Hiçbir şey yazılmadı.");
     }
@@ -276,7 +276,7 @@ std::vector<FileLock> lockFolders(const std::vector<std::filesystem::path>& file
     for (const auto& file : files) {
         std::error_code error;
         const std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(folderOf(file)), error);
-        if (folders.insert(folder.string()).second)
+        if (folders.insert(utf8Of(folder)).second)
             order.push_back(folder);
     }
     std::sort(order.begin(), order.end());
@@ -351,7 +351,7 @@ OutputSet writeLocked(const Registry& registry, const Road& road, const OutputOp
     feedback.progress(RunStep::Saving, -1);
     if (documentSave && (options.document.filename().empty() || options.document.filename() == "." ||
                          options.document.filename() == ".."))
-        throw UsageError("Belgenin adı bir dosya adı olmalı, klasör değil: " + options.document.string());
+        throw UsageError("Belgenin adı bir dosya adı olmalı, klasör değil: " + utf8Of(options.document));
     const auto refuse = [&](const PlannedOutputs& planned) {
         refuseInputsAsOutputs(road.sources, planned.files);
         refuseUnfitPlaces(planned.files);

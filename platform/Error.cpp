@@ -1,5 +1,7 @@
 #include "platform/Error.h"
 
+#include "platform/Files.h"
+
 #include <cerrno>
 #include <utility>
 
@@ -30,7 +32,7 @@ CancelledError::CancelledError() : Error("İşlem iptal edildi.") {}
 std::string placeText(const Error& error) {
     if (error.file().empty())
         return {};
-    std::string text = error.file().string();
+    std::string text = utf8Of(error.file());
     if (error.line() == 0 && !error.offset() && std::string_view(error.what()).find(text) != std::string_view::npos)
         return {};
     if (error.line() > 0)

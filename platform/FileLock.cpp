@@ -1,6 +1,7 @@
 #include "platform/FileLock.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 
 #include <cerrno>
 #include <iostream>
@@ -24,15 +25,15 @@ namespace velkor {
 namespace {
 
 Error lockError(const std::filesystem::path& folder, int error) {
-    Error e(error == ENOENT || error == ENOTDIR ? "Klasör yok: " + folder.string()
-                                                : "Klasör kilitlenemedi \"" + folder.string() + "\": " +
+    Error e(error == ENOENT || error == ENOTDIR ? "Klasör yok: " + utf8Of(folder)
+                                                : "Klasör kilitlenemedi \"" + utf8Of(folder) + "\": " +
                                                       systemErrorText(error));
     e.setFile(folder);
     return e;
 }
 
 void sayWaiting(const std::filesystem::path& folder) {
-    std::cerr << "velkor-convert: başka bir dönüşüm " << folder.string() << " klasöründe çalışıyor; bitmesi bekleniyor\n";
+    std::cerr << "velkor-convert: başka bir dönüşüm " << utf8Of(folder) << " klasöründe çalışıyor; bitmesi bekleniyor\n";
 }
 
 // The folders this process holds: how many locks hold each, and the lock itself.
@@ -53,7 +54,7 @@ HeldFolders& heldFolders() {
 std::string folderKey(const std::filesystem::path& folder) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::weakly_canonical(folder, error);
-    return (error ? folder : absolute).string();
+    return utf8Of(error ? folder : absolute);
 }
 
 #ifdef _WIN32

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -93,14 +92,14 @@ PipedInputs& pipedInputs() {
 const std::string& pipeBytes(const std::filesystem::path& path) {
     PipedInputs& inputs = pipedInputs();
     const std::lock_guard<std::mutex> lock(inputs.mutex);
-    const auto found = inputs.bytes.find(path.string());
+    const auto found = inputs.bytes.find(utf8Of(path));
     if (found != inputs.bytes.end())
         return found->second;
     const auto pipeTooLarge = [&] {
         return errorIn(path, "Borudan gelen girdi " + sizeText(kPipedInputLimit) +
                                  "'ı aşıyor; onu bir dosyaya kaydedip dosyayı verin.");
     };
-    if (inputs.tooLarge.count(path.string()) > 0)
+    if (inputs.tooLarge.count(utf8Of(path)) > 0)
         throw pipeTooLarge();
     const int fd = openInputFile(path);
     std::string bytes;
@@ -112,10 +111,10 @@ const std::string& pipeBytes(const std::filesystem::path& path) {
     }
     closeInputFile(fd);
     if (bytes.size() > kPipedInputLimit) {
-        inputs.tooLarge.insert(path.string());
+        inputs.tooLarge.insert(utf8Of(path));
         throw pipeTooLarge();
     }
-    return inputs.bytes.emplace(path.string(), std::move(bytes)).first->second;
+    return inputs.bytes.emplace(utf8Of(path), std::move(bytes)).first->second;
 }
 
 } // namespace
@@ -181,7 +180,7 @@ public:
 
 private:
     Error failure(int error) const {
-        return errorIn(m_path, "Dosya oluşturulamadı \"" + m_path.string() + "\": " + systemErrorText(error));
+        return errorIn(m_path, "Dosya oluşturulamadı \"" + utf8Of(m_path) + "\": " + systemErrorText(error));
     }
 
     std::filesystem::path m_path;

@@ -1,5 +1,7 @@
 #include "platform/SignalCleanup.h"
 
+#include "platform/Files.h"
+
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -77,7 +79,7 @@ SignalsHeld::~SignalsHeld() = default;
 #endif
 
 RemoveOnSignal::RemoveOnSignal(const std::filesystem::path& path, Kind kind) {
-    const std::string text = path.string();
+    const std::string text = utf8Of(path);
     if (text.size() >= kPathRoom)
         return;
     for (int i = 0; i < kSlots; ++i) {

@@ -26,7 +26,7 @@ namespace velkor {
 namespace {
 
 Error fileError(const std::string& what, const std::filesystem::path& path, int error) {
-    Error e(what + " \"" + path.string() + "\": " + systemErrorText(error));
+    Error e(what + " \"" + utf8Of(path) + "\": " + systemErrorText(error));
     e.setFile(path);
     return e;
 }
@@ -286,7 +286,7 @@ TextSink& StagedFiles::open(const std::filesystem::path& path) {
 namespace {
 
 Error refusal(const std::filesystem::path& path, const std::string& what, const std::string& reason) {
-    Error error(path.string() + " " + what + ": " + reason + ". Hiçbir şey yazılmadı.");
+    Error error(utf8Of(path) + " " + what + ": " + reason + ". Hiçbir şey yazılmadı.");
     error.setFile(path);
     return error;
 }
@@ -333,7 +333,7 @@ CommittedFiles StagedFiles::commit(const std::vector<std::filesystem::path>& obs
 }
 
 void StagedFiles::undo(std::size_t failed, int error) {
-    const std::string cause = m_files[failed]->destination.string() + " yerine konamadı: " + systemErrorText(error);
+    const std::string cause = utf8Of(m_files[failed]->destination) + " yerine konamadı: " + systemErrorText(error);
     std::string states;
     bool whole = true;
     for (std::size_t i = 0; i < m_files.size(); ++i) {
@@ -345,7 +345,7 @@ void StagedFiles::undo(std::size_t failed, int error) {
                 file.aside.clear();
             } else {
                 whole = false;
-                state = "YENİ hali duruyor, önceki hali " + file.aside.filename().string() + " adıyla saklı";
+                state = "YENİ hali duruyor, önceki hali " + utf8Of(file.aside.filename()) + " adıyla saklı";
             }
         } else if (file.placed) {
             if (removeFile(file.destination)) {
@@ -361,12 +361,12 @@ void StagedFiles::undo(std::size_t failed, int error) {
                 removeFile(file.aside);
             else if (!replaceFile(file.aside, file.destination))
                 whole = false;
-            state = whole ? "değişmedi" : "önceki hali " + file.aside.filename().string() + " adıyla saklı";
+            state = whole ? "değişmedi" : "önceki hali " + utf8Of(file.aside.filename()) + " adıyla saklı";
             file.aside.clear();
         } else {
             state = "değişmedi";
         }
-        states += (states.empty() ? "" : "; ") + file.destination.string() + ": " + state;
+        states += (states.empty() ? "" : "; ") + utf8Of(file.destination) + ": " + state;
     }
     if (whole) {
         Error e(cause + ". Yerine konmuş dosyalar geri alındı; hiçbir şey değişmedi.");
@@ -381,12 +381,12 @@ void StagedFiles::undo(std::size_t failed, int error) {
 void StagedFiles::removeLeftovers(const std::vector<std::filesystem::path>& files) {
     std::map<std::filesystem::path, std::set<std::string>> names; // by folder
     for (const auto& file : files)
-        names[folderOf(file)].insert(file.filename().string());
+        names[folderOf(file)].insert(utf8Of(file.filename()));
     for (const auto& [folder, wanted] : names) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             std::string destination;
-            if (isBesideName(entry.path().filename().string(), destination) && wanted.count(destination) > 0 &&
+            if (isBesideName(utf8Of(entry.path().filename()), destination) && wanted.count(destination) > 0 &&
                 entry.is_regular_file(error) && !entry.is_symlink(error))
                 removeFile(entry.path());
         }

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #ifdef _WIN32
 #include <direct.h>
@@ -33,11 +32,11 @@ WorkFolder WorkFolder::forUser() {
         throw Error("Geçici klasör bulunamadı: " + error.message());
     const std::filesystem::path folder = temp / ("velkor-" + std::to_string(uid));
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw Error("Geçici klasör oluşturulamadı: " + folder.string() + " (" + systemErrorText(errno) + ")");
+        throw Error("Geçici klasör oluşturulamadı: " + utf8Of(folder) + " (" + systemErrorText(errno) + ")");
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
         (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        throw Error("Geçici klasör kullanılamaz: " + folder.string() +
+        throw Error("Geçici klasör kullanılamaz: " + utf8Of(folder) +
                     " başka bir kullanıcıya ait ya da başkaları tarafından yazılabilir.");
     return WorkFolder(folder);
 #endif
@@ -64,7 +63,7 @@ void removeAbandonedFolders(const std::filesystem::path& parent, const std::stri
     constexpr auto kYoungest = std::chrono::seconds(10);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = utf8Of(entry.path().filename());
         if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
             !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))

@@ -17,7 +17,7 @@ namespace velkor {
 namespace {
 
 bool isSvgName(const std::filesystem::path& path) {
-    const std::string extension = path.extension().string();
+    const std::string extension = utf8Of(path.extension());
     return extension.size() == 4 && (extension[1] | 0x20) == 's' && (extension[2] | 0x20) == 'v' &&
            (extension[3] | 0x20) == 'g';
 }

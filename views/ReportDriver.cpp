@@ -10,7 +10,7 @@ namespace velkor {
 namespace {
 
 bool isPdfName(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
+    std::string extension = utf8Of(path.extension());
     for (char& c : extension)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return extension == ".pdf";

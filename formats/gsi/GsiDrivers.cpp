@@ -62,12 +62,12 @@ std::vector<std::pair<std::string, std::vector<std::string>>> exactFiles(const R
 std::vector<std::filesystem::path> earlierParts(const std::filesystem::path& document, const std::string& prefix,
                                                 std::size_t count) {
     // The part name is the prefix, the number and the document's name with ".gsi" for ".xml".
-    const std::string name = gsiFileName(document, "", 0).filename().string().substr(1);
+    const std::string name = utf8Of(gsiFileName(document, "", 0).filename()).substr(1);
     std::vector<std::filesystem::path> parts;
     std::error_code error;
     const std::filesystem::path folder = document.has_parent_path() ? document.parent_path() : ".";
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string file = entry.path().filename().string();
+        const std::string file = utf8Of(entry.path().filename());
         if (!file.starts_with(prefix) || !file.ends_with(name) || file.size() <= prefix.size() + name.size())
             continue;
         const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - name.size());

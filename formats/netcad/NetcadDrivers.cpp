@@ -42,7 +42,7 @@ std::vector<std::string> firstLines(const std::filesystem::path& file) {
 // A non-empty regular file whose name ends in `extension` (any letter case).
 bool hasExtension(const std::filesystem::path& file, const char* extension) {
     std::error_code error;
-    return replaceAll(file.extension().string(), extension, "", true).empty() &&
+    return replaceAll(utf8Of(file.extension()), extension, "", true).empty() &&
            std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) > 0;
 }
 
@@ -162,7 +162,7 @@ public:
             if (leftOut > 0)
                 feedback.warning(std::to_string(leftOut) +
                                  " üçgenin bir köşesi hiçbir noktaya denk gelmediği için yüzeye alınmadı (" +
-                                 file.filename().string() + ").");
+                                 utf8Of(file.filename()) + ").");
             return std::move(model);
         });
     }

@@ -46,7 +46,7 @@ std::string delimited(const std::vector<StakeoutPoint>& points, char separator) 
 } // namespace
 
 StakeoutForm stakeoutForm(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
+    std::string extension = utf8Of(file.extension());
     for (char& c : extension)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');

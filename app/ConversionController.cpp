@@ -41,6 +41,8 @@ constexpr std::size_t kViewPiece = 4u << 20;
 
 // What a conversion in the background hands to the window.
 struct ConversionOutcome {
+    Request request;
+    OutputOptions options;
     std::unique_ptr<const Road> road;
     std::string document;
     ViewPositionMap positions;
@@ -77,17 +79,17 @@ void ConversionController::clear() {
 void ConversionController::convert(Request request, OutputOptions options, Done done) {
     if (busy())
         return;
-    clear();
-    m_request = std::move(request);
-    m_options = std::move(options);
     m_feedback = std::make_unique<WindowFeedback>(m_work);
     showProgress(QString::fromUtf8("Dönüştürülüyor"), -1);
     auto outcome = std::make_shared<ConversionOutcome>();
+    outcome->request = std::move(request);
+    outcome->options = std::move(options);
     m_work.start(
         [this, outcome](BackgroundWork& work) {
-            auto road = std::make_unique<Road>(read(m_registry, m_request, *m_feedback));
-            outcome->document = documentText(*road, m_options, *m_feedback);
-            outcome->pictures = std::make_shared<const std::vector<RoadPicture>>(roadPictures(*road, m_options.document));
+            auto road = std::make_unique<Road>(read(m_registry, outcome->request, *m_feedback));
+            outcome->document = documentText(*road, outcome->options, *m_feedback);
+            outcome->pictures =
+                std::make_shared<const std::vector<RoadPicture>>(roadPictures(*road, outcome->options.document));
             outcome->road = std::move(road);
 
             // The view's document is made and filled here, away from the GUI thread: allocating a document
@@ -108,6 +110,8 @@ void ConversionController::convert(Request request, OutputOptions options, Done 
             if (!error && m_feedback->cancelled())
                 error = std::make_exception_ptr(CancelledError());
             if (!error) {
+                m_request = std::move(outcome->request);
+                m_options = std::move(outcome->options);
                 m_road = std::move(outcome->road);
                 m_document = std::move(outcome->document);
                 m_positions = std::move(outcome->positions);

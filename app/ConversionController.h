@@ -35,7 +35,8 @@ public:
     using Done = std::function<void(std::exception_ptr)>;
 
     // Converts the request with the document's options (its layout); `done` runs on the GUI thread with
-    // what went wrong (nothing: the result is there). A result before is forgotten first.
+    // what went wrong (nothing: the result is there). A result before stays until this one replaces it:
+    // a conversion that fails or is cancelled leaves it (clear() forgets it first).
     void convert(Request request, OutputOptions options, Done done);
     // Saves the result under the options (the document's path, the GSI form ...); `done` as above.
     void save(OutputOptions options, Done done);

@@ -287,7 +287,17 @@ void MainWindow::takeHandedOver(const QStringList& files) {
         openFiles(files);
 }
 
-void MainWindow::convert(const Request& given, std::size_t shown) {
+void MainWindow::convert(const Request& request) {
+    m_conversion->clear();
+    m_view->clearDocument();
+    m_roadViews->setPictures(nullptr);
+    m_search->setDocument(nullptr, nullptr);
+    m_pages->setCurrentWidget(m_converted);
+    m_view->setFocus();
+    startConversion(request, 0);
+}
+
+void MainWindow::startConversion(const Request& given, std::size_t shown) {
     m_shownAlignment = shown;
     Request request = given;
     request.workFolder = m_folder.path();
@@ -296,11 +306,6 @@ void MainWindow::convert(const Request& given, std::size_t shown) {
     options.stamp = runStamp();
     options.document = proposedDocument(request);
     setState(State::Converting);
-    m_view->clearDocument();
-    m_roadViews->setPictures(nullptr);
-    m_search->setDocument(nullptr, nullptr);
-    m_pages->setCurrentWidget(m_converted);
-    m_view->setFocus();
     m_conversion->convert(std::move(request), std::move(options),
                           [this](std::exception_ptr error) { conversionEnded(error); });
 }
@@ -311,19 +316,27 @@ void MainWindow::useProfile(std::size_t alignment, const QString& profile) {
         return;
     Request request = m_conversion->request();
     request.designProfiles[cp1254ToUtf8(road->alignments[alignment].name)] = profile.toStdString();
-    convert(request, alignment);
+    // The result shown stays until the new one is there, and stays when this one fails or is cancelled.
+    startConversion(request, alignment);
 }
 
 void MainWindow::conversionEnded(std::exception_ptr error) {
     if (error) {
+        const bool kept = m_conversion->road() != nullptr; // another design profile was tried
         try {
             std::rethrow_exception(error);
         } catch (const CancelledError&) {
-            m_folder.removeGsiFiles(); // back to where Aç started
+            if (!kept)
+                m_folder.removeGsiFiles(); // back to where Aç started
         } catch (const std::exception& e) {
             showError(m_messages, this, e);
         }
-        backToIdle();
+        if (kept) {
+            m_roadViews->showAlignment(m_roadViews->alignment()); // the chooser back on the profile used
+            setState(State::Converted);
+        } else {
+            backToIdle();
+        }
         return;
     }
     m_roadViews->setPictures(m_conversion->pictures());

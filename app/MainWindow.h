@@ -81,8 +81,10 @@ private:
     void createStatusBar();
     void setState(State state);
 
-    // `shown`: the alignment shown once the result is there.
-    void convert(const Request& request, std::size_t shown = 0);
+    // Converts the request afresh: what was shown goes first.
+    void convert(const Request& request);
+    // Runs the conversion; `shown`: the alignment shown once the result is there.
+    void startConversion(const Request& request, std::size_t shown);
     // Converts the design again with another design profile for the alignment.
     void useProfile(std::size_t alignment, const QString& profile);
     void conversionEnded(std::exception_ptr error);

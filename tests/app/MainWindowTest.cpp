@@ -419,6 +419,18 @@ TEST_F(MainWindowTest, TheProfileChooserConvertsAgainWithThePickedProfile) {
     EXPECT_DOUBLE_EQ(views->picture()->alignment.profile->points.at(0).elevation.value, 20);
     ASSERT_EQ(m_messages.messages.size(), 2u);
     EXPECT_THAT(m_messages.messages[1].text, HasSubstr("proje alındı."));
+
+    // A profile switch that fails (the design is gone meanwhile) says so and leaves the road shown.
+    const std::string shown = m_window.document();
+    fs::remove(fs::path(m_out.path().toStdString()) / "profiles.xml");
+    QTest::keyClick(profiles, Qt::Key_Up);
+    m_window.waitUntilIdle();
+    ASSERT_EQ(m_messages.messages.size(), 3u);
+    EXPECT_EQ(m_messages.messages[2].icon, MessageIcon::Error);
+    EXPECT_EQ(m_window.document(), shown);
+    EXPECT_EQ(views->alignment(), 1u);
+    EXPECT_EQ(profiles->currentText(), "proje");
+    EXPECT_TRUE(action("save")->isEnabled());
 }
 
 // Everything a design's reading warns of comes in one box, with no progress window left beside it.

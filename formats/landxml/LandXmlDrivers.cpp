@@ -6,7 +6,6 @@
 #include "formats/landxml/StandardDocument.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
-#include "text/Encoding.h"
 
 #include <algorithm>
 
@@ -14,18 +13,14 @@ namespace velkor {
 
 namespace {
 
-// The index of the alignment read under `name` (as the file spells it, or as the document writes it);
-// an Error naming the alignments there are when none is.
-std::size_t alignmentIndex(const LandXmlDesign& design, const std::string& name, const std::filesystem::path& file) {
-    for (std::size_t i = 0; i < design.alignments.size(); ++i)
-        if (design.alignmentNames[i] == name || cp1254ToUtf8(design.alignments[i].name) == name)
-            return i;
+// The Error for a name that no alignment of the file has, naming those it has.
+Error noSuchAlignment(const LandXmlDesign& design, const std::string& name, const std::filesystem::path& file) {
     std::string present;
     for (const std::string& there : design.names)
         present += (present.empty() ? "" : ", ") + there;
     Error error("Dosyada '" + name + "' adlı eksen yok; olanlar: " + present);
     error.setFile(file);
-    throw error;
+    return error;
 }
 
 class LandXmlDesignDriver : public InputDriver {
@@ -40,7 +35,8 @@ public:
               Feedback& feedback) const override {
         const std::vector<std::string>& names = request.alignmentNames;
         const auto named = [&](const std::string& name) {
-            return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+            return names.empty() || std::any_of(names.begin(), names.end(),
+                                                [&](const std::string& given) { return namesAlignment(given, name); });
         };
         LandXmlDesign design = readLandXmlFile(file, named, request.designProfiles);
         for (Alignment& alignment : design.alignments) {
@@ -50,11 +46,18 @@ public:
         }
         road.source = RoadSource::LandXmlDesign;
         for (const auto& [name, profile] : request.designProfiles)
-            alignmentIndex(design, name, file);
+            if (std::none_of(design.names.begin(), design.names.end(),
+                             [&](const std::string& there) { return namesAlignment(name, there); }))
+                throw noSuchAlignment(design, name, file);
         if (names.empty())
             road.alignments = std::move(design.alignments);
-        for (const std::string& name : names)
-            road.alignments.push_back(design.alignments[alignmentIndex(design, name, file)]);
+        for (const std::string& name : names) {
+            const auto found = std::find_if(design.alignmentNames.begin(), design.alignmentNames.end(),
+                                            [&](const std::string& there) { return namesAlignment(name, there); });
+            if (found == design.alignmentNames.end())
+                throw noSuchAlignment(design, name, file);
+            road.alignments.push_back(design.alignments[static_cast<std::size_t>(found - design.alignmentNames.begin())]);
+        }
         for (const std::string& warning : design.warnings)
             feedback.warning(warning);
     }

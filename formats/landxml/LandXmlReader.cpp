@@ -364,9 +364,9 @@ private:
             alignment.profileNames.push_back(attribute(design, "name").value_or("?"));
             names += (names.empty() ? "" : ", ") + alignment.profileNames.back();
         }
-        auto named = m_profiles.find(attribute(node, "name").value_or(""));
-        if (named == m_profiles.end())
-            named = m_profiles.find(cp1254ToUtf8(alignment.name));
+        const std::string name = attribute(node, "name").value_or("");
+        const auto named = std::find_if(m_profiles.begin(), m_profiles.end(),
+                                        [&](const auto& choice) { return namesAlignment(choice.first, name); });
         if (named != m_profiles.end()) {
             const auto found = std::find(alignment.profileNames.begin(), alignment.profileNames.end(), named->second);
             if (found == alignment.profileNames.end())
@@ -826,6 +826,10 @@ LandXmlDesign readDesign(const XmlSource& source, const std::function<bool(const
 }
 
 } // namespace
+
+bool namesAlignment(const std::string& given, const std::string& name) {
+    return given == name || given == cp1254ToUtf8(utf8ToCp1254(name));
+}
 
 LandXmlDesign readLandXml(const std::string& bytes, const std::function<bool(const std::string&)>& wanted,
                           const std::map<std::string, std::string>& profiles) {

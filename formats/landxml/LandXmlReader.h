@@ -31,6 +31,10 @@ inline constexpr std::uint64_t kLandXmlLimit = 16ull << 30;
 // processing instructions, a document type), is LandXML in any namespace. Never throws.
 bool isLandXmlFile(const std::filesystem::path& path);
 
+// Whether `given` (UTF-8) names the alignment a file calls `name`: as the file spells it, or as the
+// written documents spell it (in Windows-1254, where letters it lacks are changed).
+bool namesAlignment(const std::string& given, const std::string& name);
+
 // Reads the alignments of a LandXML document. Horizontal geometry comes from CoordGeom (Line, Curve,
 // clothoid Spiral), directions from the coordinates, never from `dir` attributes (design systems
 // write them in different conventions); zero-length elements are skipped. The design profile is a

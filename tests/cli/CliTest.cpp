@@ -209,6 +209,12 @@ TEST(VelkorConvert, UsesTheDesignProfileNamedForAnAlignment) {
     EXPECT_THAT(chosen.err, HasSubstr("ikinci alındı."));
     EXPECT_THAT(fileBytes(folder / "PRF00002.GSI"), HasSubstr("83..10+0000000000020000"));
 
+    // A choice for an alignment that --alignment leaves out changes nothing.
+    const RunResult other = convert({(folder / "design.xml").string(), "--alignment", "Kuzey yolu", "--profile",
+                                     "Güney=ikinci", "-o", (folder / "a.xml").string()},
+                                    folder);
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+
     const struct {
         const char* profile;
         const char* message;

@@ -427,6 +427,10 @@ TEST(LandXmlReader, MatchesNamesAsTheFileSpellsThem) {
     EXPECT_THAT(chosen.names, ::testing::ElementsAre("道路", "隧道"));
     ASSERT_EQ(chosen.warnings.size(), 1u);
     EXPECT_THAT(chosen.warnings[0], HasSubstr("'隧道' ekseninin adı Windows-1254'te yazılamıyor; belgeye '?" "?' olarak"));
+    // Either spelling names an alignment: the file's, and the one written documents show.
+    EXPECT_TRUE(namesAlignment("Kavşak ā", "Kavşak ā"));
+    EXPECT_TRUE(namesAlignment("Kavşak ?", "Kavşak ā"));
+    EXPECT_FALSE(namesAlignment("Kavşak a", "Kavşak ā"));
 }
 
 // A design is told by its first element, however far into the file; what is not read is passed over,

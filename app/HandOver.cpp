@@ -32,7 +32,9 @@ HandOverWatcher::HandOverWatcher(const std::filesystem::path& folder, QObject* p
     : QObject(parent), m_folder(folder), m_watcher(new QFileSystemWatcher(this)) {
     m_watcher->addPath(fromPath(folder));
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { collect(); });
-    collect();
+    // What a second start left before this copy watched is collected once the event loop runs, when
+    // handedOver is connected.
+    QMetaObject::invokeMethod(this, [this] { collect(); }, Qt::QueuedConnection);
 }
 
 void HandOverWatcher::collect() {

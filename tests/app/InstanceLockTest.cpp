@@ -51,9 +51,20 @@ TEST(CheckSingleInstance, ASecondStartHandsItsFilesToTheCopyThatRuns) {
     EXPECT_FALSE(checkSingleInstance(second, lockIn(folder), {QStringLiteral("/yol/Güzergah.cks"), QStringLiteral("/yol/b.ncz")}));
     ASSERT_EQ(second.messages.size(), 1u);
     EXPECT_EQ(second.messages[0].text, "Program running!");
-    QTRY_COMPARE(received.size(), std::size_t{1});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 5000));
     EXPECT_EQ(received[0], (QStringList{QStringLiteral("/yol/Güzergah.cks"), QStringLiteral("/yol/b.ncz")}));
     EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("VelkorCMap.open.*")}, QDir::Files).isEmpty());
+}
+
+// Files handed over while the first copy was still starting reach it once it listens.
+TEST(CheckSingleInstance, AHandOverBeforeTheWatcherStartsIsNotLost) {
+    QTemporaryDir folder;
+    handOverFiles(folder.path().toStdString(), {QStringLiteral("/yol/erken.cks")});
+    HandOverWatcher watcher(folder.path().toStdString());
+    std::vector<QStringList> received;
+    QObject::connect(&watcher, &HandOverWatcher::handedOver, [&](const QStringList& files) { received.push_back(files); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 5000));
+    EXPECT_EQ(received[0], QStringList{QStringLiteral("/yol/erken.cks")});
 }
 
 TEST(CheckSingleInstance, ALockThatCannotBeCreatedIsAnAllocationError) {

@@ -718,7 +718,7 @@ TEST_F(MainWindowTest, DroppedReportsOpenTheReportDialogWithThem) {
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&m_window, &dropped);
-    QTRY_COMPARE(horizontalField, fixture("straight_h.cks"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return horizontalField == fixture("straight_h.cks"); }, 5000));
 }
 
 TEST_F(MainWindowTest, TheFirstSearchDialogStartsClearedAndFindsTheFirstMatch) {

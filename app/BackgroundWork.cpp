@@ -3,7 +3,6 @@
 #include "platform/Error.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 namespace velkor {
 
@@ -44,16 +43,6 @@ void BackgroundWork::progress(const QString& text, int percent) {
     if (m_cancelled)
         throw CancelledError();
     emit progressChanged(text, percent);
-}
-
-void BackgroundWork::onGuiThread(const std::function<void()>& call) {
-    if (QThread::currentThread() == thread()) {
-        call();
-        return;
-    }
-    if (m_cancelled)
-        throw CancelledError();
-    QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
 }
 
 void BackgroundWork::wait() {

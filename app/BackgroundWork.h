@@ -7,14 +7,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <thread>
 
 namespace velkor {
 
-// Runs one piece of long work in a worker thread so the window stays responsive. The work reports
-// its progress and asks questions through this object; both reach the GUI thread. Cancelling makes
-// the next progress report throw CancelledError, so the work stops at its next step.
+// Runs one piece of long work in a worker thread so the window stays responsive. The work reports its
+// progress through this object, which reaches the GUI thread. Cancelling makes the next progress
+// report throw CancelledError, so the work stops at its next step.
 class BackgroundWork : public QObject {
     Q_OBJECT
 public:
@@ -28,17 +27,9 @@ public:
 
     bool running() const { return m_thread.joinable(); }
     void cancel() { m_cancelled = true; }
-    bool cancelled() const { return m_cancelled; }
 
     // From the work: shows `text` and a percentage (-1: none). Throws CancelledError once cancelled.
     void progress(const QString& text, int percent = -1);
-
-    // From the work: runs `question` on the GUI thread and waits for its answer.
-    template <typename T> T ask(const std::function<T()>& question) {
-        std::optional<T> answer;
-        onGuiThread([&] { answer.emplace(question()); });
-        return std::move(*answer);
-    }
 
     // Waits until the work has ended and its `done` has run.
     void wait();
@@ -47,7 +38,6 @@ signals:
     void progressChanged(const QString& text, int percent);
 
 private:
-    void onGuiThread(const std::function<void()>& call);
     void finish();
 
     std::thread m_thread;

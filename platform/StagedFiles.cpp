@@ -357,11 +357,13 @@ void StagedFiles::undo(std::size_t failed, int error) {
         } else if (!file.aside.empty()) {
             // Put aside by a rename, not yet replaced: it goes back under its name.
             std::error_code ignored;
+            bool back = true;
             if (std::filesystem::exists(std::filesystem::symlink_status(file.destination, ignored)))
                 removeFile(file.aside);
-            else if (!replaceFile(file.aside, file.destination))
-                whole = false;
-            state = whole ? "değişmedi" : "önceki hali " + utf8Of(file.aside.filename()) + " adıyla saklı";
+            else
+                back = replaceFile(file.aside, file.destination);
+            whole = whole && back;
+            state = back ? "değişmedi" : "önceki hali " + utf8Of(file.aside.filename()) + " adıyla saklı";
             file.aside.clear();
         } else {
             state = "değişmedi";

@@ -45,10 +45,10 @@ public:
                 alignment.profile->source = file;
         }
         road.source = RoadSource::LandXmlDesign;
-        for (const auto& [name, profile] : request.designProfiles)
+        for (const auto& choice : request.designProfiles)
             if (std::none_of(design.names.begin(), design.names.end(),
-                             [&](const std::string& there) { return namesAlignment(name, there); }))
-                throw noSuchAlignment(design, name, file);
+                             [&](const std::string& there) { return namesAlignment(choice.first, there); }))
+                throw noSuchAlignment(design, choice.first, file);
         if (names.empty())
             road.alignments = std::move(design.alignments);
         for (const std::string& name : names) {

@@ -1,15 +1,11 @@
 #include "formats/landxml/PartsXml.h"
 
-#include "text/Encoding.h"
-#include "platform/Error.h"
-#include "geometry/Geometry.h"
 #include "text/Numbers.h"
 #include "text/Xml.h"
 #include "model/Terrain.h"
 #include "model/CrossSections.h"
 
 #include <charconv>
-#include <cmath>
 #include <future>
 #include <unordered_set>
 #include "formats/landxml/XmlLines.h"

@@ -11,10 +11,7 @@
 #include "model/Terrain.h"
 #include "model/CrossSections.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <map>
 #include <set>
 #include "formats/landxml/XmlLines.h"
@@ -291,14 +288,6 @@ void writeStandardDocument(const DocumentContent& content, const DocumentStamp& 
     if (content.terrain && !content.terrain->points.empty())
         writeSurfaceXml(*content.terrain, SurfaceLayout::Standard, sink);
     sink.write("</LandXML>\r\n");
-}
-
-void writeStandardDesignDocument(const std::vector<const Alignment*>& alignments, const DocumentStamp& stamp,
-                                 TextSink& sink) {
-    DocumentContent content;
-    content.alignment = alignments.front();
-    content.furtherAlignments.assign(alignments.begin() + 1, alignments.end());
-    writeStandardDocument(content, stamp, sink);
 }
 
 } // namespace velkor

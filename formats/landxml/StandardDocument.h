@@ -24,9 +24,4 @@ void writeStandardDocument(const DocumentContent& content, const DocumentStamp& 
 // count, however many share a name.
 std::vector<std::string> uniqueNames(const std::vector<std::string>& wanted);
 
-// The standard document of a design's alignments alone (a LandXML input): the first as the document's
-// alignment, the others after it. `alignments` is not empty.
-void writeStandardDesignDocument(const std::vector<const Alignment*>& alignments, const DocumentStamp& stamp,
-                                 TextSink& sink);
-
 } // namespace velkor

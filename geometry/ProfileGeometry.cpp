@@ -20,7 +20,10 @@ std::vector<const ProfilePoint*> intersectionPoints(const Profile& profile) {
 }
 
 std::optional<double> profileHeight(const Profile& profile, double station) {
-    const std::vector<const ProfilePoint*> pvis = intersectionPoints(profile);
+    return profileHeight(intersectionPoints(profile), station);
+}
+
+std::optional<double> profileHeight(const std::vector<const ProfilePoint*>& pvis, double station) {
     if (pvis.size() < 2 || station < pvis.front()->station.value - kProfileReach ||
         station > pvis.back()->station.value + kProfileReach)
         return std::nullopt;

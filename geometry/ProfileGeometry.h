@@ -15,5 +15,7 @@ std::vector<const ProfilePoint*> intersectionPoints(const Profile& profile);
 // more than a millimetre before the profile's first point or after its last, nor for a profile of
 // fewer than two intersection points.
 std::optional<double> profileHeight(const Profile& profile, double station);
+// The same from the profile's intersectionPoints, for many stations of one profile.
+std::optional<double> profileHeight(const std::vector<const ProfilePoint*>& pvis, double station);
 
 } // namespace velkor

@@ -331,7 +331,7 @@ void paintProfile(QPainter& painter, const Profile& profile, const PictureTransf
     QPolygonF design;
     for (int i = 0; i <= pieces; ++i) {
         const double station = first + (last - first) * i / pieces;
-        design << transform.toPicture(station, profileHeight(profile, station).value_or(0));
+        design << transform.toPicture(station, profileHeight(pvis, station).value_or(0));
     }
     painter.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 2));
     painter.drawPolyline(design);

@@ -47,7 +47,9 @@ char kindLetter(ElementKind kind) {
 
 class PointCollector {
 public:
-    explicit PointCollector(const Alignment& alignment) : m_alignment(alignment) {}
+    explicit PointCollector(const Alignment& alignment)
+        : m_alignment(alignment),
+          m_pvis(alignment.profile ? intersectionPoints(*alignment.profile) : std::vector<const ProfilePoint*>()) {}
 
     void axisPoint(StakeoutPointKind kind, const std::string& name, double station) {
         StakeoutPoint point;
@@ -56,17 +58,18 @@ public:
         point.station = station;
         point.position = poseAtStation(m_alignment, station).point;
         if (m_alignment.profile)
-            point.height = profileHeight(*m_alignment.profile, station);
+            point.height = profileHeight(m_pvis, station);
         m_points.push_back(std::move(point));
     }
 
-    void sectionPoint(const CrossSectionPoint& given, double station) {
+    // A point of the cross section at `station`, whose axis pose is `axis`.
+    void sectionPoint(const CrossSectionPoint& given, double station, const AxisPose& axis) {
         StakeoutPoint point;
         point.kind = StakeoutPointKind::CrossSection;
         point.name = cp1254ToUtf8(given.name) + stationText(station);
         point.station = station;
         point.offset = given.offset.value + 0.0; // -0 is 0
-        point.position = offsetPoint(poseAtStation(m_alignment, station), given.offset.value);
+        point.position = offsetPoint(axis, given.offset.value);
         point.height = given.height.value;
         m_points.push_back(std::move(point));
     }
@@ -91,6 +94,7 @@ public:
 
 private:
     const Alignment& m_alignment;
+    std::vector<const ProfilePoint*> m_pvis; // of its profile
     std::vector<StakeoutPoint> m_points;
 };
 
@@ -144,8 +148,9 @@ StakeoutList alignmentStakeoutPoints(const Alignment& alignment, const CrossSect
                 list.sectionsOffAxis.push_back(station);
                 continue;
             }
+            const AxisPose axis = poseAtStation(alignment, station);
             for (const CrossSectionPoint& point : section.points)
-                points.sectionPoint(point, station);
+                points.sectionPoint(point, station, axis);
         }
     list.points = points.sorted();
     return list;

@@ -2,6 +2,7 @@
 
 #include "app/FileChooser.h"
 #include "app/Paths.h"
+#include "formats/stakeout/StakeoutDriver.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -14,15 +15,6 @@
 #include <QVBoxLayout>
 
 namespace velkor {
-
-namespace {
-
-// Interval bounds, as the stakeout list takes them (stakeoutInterval).
-constexpr double kShortestInterval = 0.01;
-constexpr double kLongestInterval = 100000;
-constexpr double kDefaultInterval = 20;
-
-} // namespace
 
 FieldOutputDialog::FieldOutputDialog(FieldOutput output, FileChooser& files, const std::filesystem::path& document,
                                      QWidget* parent)

@@ -465,15 +465,10 @@ void MainWindow::saveEnded(std::exception_ptr error) {
     }
     // A completed save says what it wrote, then ends the program.
     const OutputSet& saved = m_conversion->saved();
-    QString written;
-    for (const std::filesystem::path& file : saved.written)
-        written += QStringLiteral("\n    ") + fromPath(file.filename());
-    QString text = QString::fromUtf8("Kaydedildi, %1 klasörüne:").arg(fromPath(saved.written.front().parent_path())) + written;
-    if (!saved.removed.empty()) {
-        text += QString::fromUtf8("\n\nÖnceki kaydın artık parçaları silindi:");
-        for (const std::filesystem::path& file : saved.removed)
-            text += QStringLiteral("\n    ") + fromPath(file.filename());
-    }
+    QString text = QString::fromUtf8("Kaydedildi, %1 klasörüne:").arg(fromPath(saved.written.front().parent_path())) +
+                   fileLines(saved.written);
+    if (!saved.removed.empty())
+        text += QString::fromUtf8("\n\nÖnceki kaydın artık parçaları silindi:") + fileLines(saved.removed);
     // Stale files of an earlier save that could not be removed stand beside the new ones: said too.
     if (!saved.notRemoved.empty()) {
         text += QString::fromUtf8("\n\nÖnceki kaydın şu dosyaları silinemedi; yeni dosyaların yanında duruyorlar:");

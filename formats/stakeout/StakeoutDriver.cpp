@@ -10,10 +10,6 @@ namespace velkor {
 
 namespace {
 
-constexpr double kDefaultInterval = 20;
-constexpr double kShortestInterval = 0.01;
-constexpr double kLongestInterval = 100000;
-
 class StakeoutDriver : public OutputDriver {
 public:
     std::string_view id() const override { return "stakeout"; }

@@ -211,14 +211,14 @@ int convert(const Arguments& arguments) {
 
     // Work files go to --temp DIR and stay there; otherwise to a private folder removed at the end.
     std::optional<PrivateFolder> privateFolder;
-    std::optional<FileLock> folderLock;
+    std::vector<FileLock> folderLocks;
     if (!arguments.temp.empty()) {
         std::error_code error;
         fs::create_directories(temp, error);
         if (error)
             throw Error("Çalışma klasörü oluşturulamadı: " + arguments.temp + " (" + systemErrorText(error.value()) +
                         ")");
-        folderLock.emplace(FileLock::forFolder(temp));
+        folderLocks = lockRunFolders(registry(), options, temp);
         request.workFolder = temp;
     } else if (!design) {
         privateFolder.emplace();

@@ -288,6 +288,17 @@ std::vector<FileLock> lockFolders(const std::vector<std::filesystem::path>& file
 
 } // namespace
 
+std::vector<FileLock> lockRunFolders(const Registry& registry, const OutputOptions& options,
+                                     const std::filesystem::path& workFolder) {
+    // A folder that is not there is refused by write() with its own message.
+    std::vector<std::filesystem::path> places;
+    for (const auto& file : namedFiles(registry, options))
+        if (std::filesystem::is_directory(folderOf(file)))
+            places.push_back(file);
+    places.push_back(workFolder / ".");
+    return lockFolders(places);
+}
+
 bool isSystemFolder(const std::filesystem::path& folder) {
 #ifdef _WIN32
     (void)folder;

@@ -5,6 +5,7 @@
 #include "formats/driver/Request.h"
 #include "model/Road.h"
 #include "platform/Error.h"
+#include "platform/FileLock.h"
 #include "platform/StagedFiles.h"
 #include "pipeline/Registry.h"
 
@@ -100,6 +101,13 @@ OutputSet write(const Registry& registry, const Road& road, const OutputOptions&
 // UsageError for an id the registry does not have.
 OutputSet writeOutput(const Registry& registry, std::string_view driverId, const Road& road,
                       const OutputOptions& options, Feedback& feedback);
+
+// Locks, in one order and for as long as the result is kept, the work folder and the existing folders
+// that a run with these options writes into (write() then takes them again without waiting). For a run
+// that holds its own work folder: had it waited for an output folder only at write(), two runs whose
+// work and output folders are each other's would wait for each other for ever.
+std::vector<FileLock> lockRunFolders(const Registry& registry, const OutputOptions& options,
+                                     const std::filesystem::path& workFolder);
 
 // True for a folder of the system's devices and kernel views (/dev, /proc, /sys and below): nothing
 // is saved there.

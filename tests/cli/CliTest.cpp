@@ -834,6 +834,28 @@ TEST(VelkorConvert, ConcurrentRunsOfTwoRoadsIntoOneFolderNeverMixTheirFiles) {
     EXPECT_THAT(fileBytes(folder / "err"), HasSubstr("başka bir belgenin"));
 }
 
+// Two runs, each working in the folder the other saves into, both finish: neither holds its work
+// folder while it waits for the other's.
+TEST(VelkorConvert, RunsWorkingInEachOthersOutputFoldersBothFinish) {
+    Folder folder;
+    const fs::path a = folder / "a", b = folder / "b";
+    fs::create_directory(a);
+    fs::create_directory(b);
+    const std::string h = shellQuoted((kExamples / "road-horizontal.cks").string());
+    const std::string v = shellQuoted((kExamples / "road-vertical.cks").string());
+    std::string script;
+    for (int i = 0; i < 6; ++i) {
+        const fs::path& work = i % 2 ? a : b;
+        const fs::path& out = i % 2 ? b : a;
+        script += "timeout 60 " + shellQuoted(VELKOR_CONVERT) + " " + h + " " + v + " --temp " +
+                  shellQuoted(work.string()) + " -o " + shellQuoted((out / ("r" + std::to_string(i) + ".xml")).string()) +
+                  " >/dev/null 2>/dev/null || echo stuck >>" + shellQuoted((folder / "stuck").string()) + " & ";
+    }
+    script += "wait";
+    ASSERT_EQ(std::system(("sh -c " + shellQuoted(script)).c_str()), 0);
+    EXPECT_FALSE(fs::exists(folder / "stuck"));
+}
+
 TEST(VelkorConvert, ConcurrentRunsOntoOneOutputLeaveOneWholeResult) {
     Folder folder;
     const std::string h = shellQuoted((kExamples / "road-horizontal.cks").string());

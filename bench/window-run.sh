@@ -13,7 +13,7 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$displayFile" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$displayFile") QT_QPA_PLATFORM=xcb
 rm -f "$displayFile"
-trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
+trap 'kill "${wm:-}" "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 wm=$!

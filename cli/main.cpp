@@ -59,7 +59,7 @@ const Registry& registry() {
 struct Arguments {
     std::vector<std::string> files;
     std::map<const InputDriver*, std::string> optionalInputs;
-    std::map<std::string, std::string> settings; // every output setting, given or not
+    std::map<std::string, std::string> settings; // the output settings given
     std::string output;
     std::string temp;
     std::vector<std::string> alignmentNames; // of a LandXML input, UTF-8

@@ -15,10 +15,6 @@ constexpr const char* kListEnd = ".parts";
 // A list holds a few hundred names at most; anything longer is not one.
 constexpr std::uintmax_t kLongestList = 1u << 20;
 
-std::filesystem::path folderOf(const std::filesystem::path& document) {
-    return document.has_parent_path() ? document.parent_path() : ".";
-}
-
 std::optional<std::vector<std::string>> listedNames(const std::filesystem::path& list) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(list, error) || std::filesystem::file_size(list, error) > kLongestList)

@@ -210,10 +210,6 @@ bool isThere(const std::filesystem::path& file) {
     return std::filesystem::exists(std::filesystem::symlink_status(file, error));
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path() : ".";
-}
-
 // The files the user names: the document, and the files of settings that name one (a picture).
 std::vector<std::filesystem::path> namedFiles(const Registry& registry, const OutputOptions& options) {
     std::vector<std::filesystem::path> named{options.document};
@@ -349,7 +345,12 @@ void checkSettings(const Registry& registry, const Request& request, const Outpu
     Road road;
     road.source = std::any_of(request.inputs.begin(), request.inputs.end(), isDesign) ? RoadSource::LandXmlDesign
                                                                                      : RoadSource::NetcadReports;
-    plannedOutputs(registry, road, options);
+    // The drivers refuse settings that do not fit while they name their files.
+    std::vector<std::filesystem::path> files;
+    for (const OutputDriver* driver : registry.outputs())
+        for (auto& file : driver->files(road, options))
+            files.push_back(std::move(file));
+    refuseOneFileTwice(files);
 }
 
 namespace {

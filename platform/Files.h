@@ -46,6 +46,9 @@ std::string sizeText(std::uint64_t bytes);
 std::filesystem::path pathFromUtf8(const std::string& text);
 std::string utf8Of(const std::filesystem::path& path);
 
+// The folder a file is in: its parent, "." for a bare name.
+std::filesystem::path folderOf(const std::filesystem::path& file);
+
 // Removes a file if it exists; never throws.
 void removeQuietly(const std::filesystem::path& path);
 

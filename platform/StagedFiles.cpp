@@ -34,10 +34,6 @@ Error fileError(const std::string& what, const std::filesystem::path& path, int 
 constexpr const char* kCannotCreate = "Dosya oluşturulamadı";
 constexpr const char* kCannotWrite = "Dosyaya yazılamadı";
 
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-    return path.has_parent_path() ? path.parent_path() : ".";
-}
-
 // A free name ".NAME.XXXXXX" beside `destination`: temporary files and the files a commit puts aside.
 std::filesystem::path besideName(const std::filesystem::path& destination);
 

@@ -65,7 +65,7 @@ std::vector<std::filesystem::path> earlierParts(const std::filesystem::path& doc
     const std::string name = utf8Of(gsiFileName(document, "", 0).filename()).substr(1);
     std::vector<std::filesystem::path> parts;
     std::error_code error;
-    const std::filesystem::path folder = document.has_parent_path() ? document.parent_path() : ".";
+    const std::filesystem::path folder = folderOf(document);
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string file = utf8Of(entry.path().filename());
         if (!file.starts_with(prefix) || !file.ends_with(name) || file.size() <= prefix.size() + name.size())
@@ -130,7 +130,7 @@ public:
             return {}; // NetCAD parts carry the document's name: another road's are not ours
         std::vector<std::filesystem::path> series;
         std::error_code error;
-        const std::filesystem::path folder = options.document.has_parent_path() ? options.document.parent_path() : ".";
+        const std::filesystem::path folder = folderOf(options.document);
         for (const auto& entry : std::filesystem::directory_iterator(folder, error))
             if (isInstrumentGsiFileName(utf8Of(entry.path().filename())))
                 series.push_back(entry.path());

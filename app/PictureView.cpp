@@ -107,11 +107,12 @@ void PictureView::save() {
     if (name.isEmpty())
         return;
     // The picture as shown, below a band for the title.
-    const double band = fontMetrics().height() + 8;
+    const double band = titleHeight(font());
     PictureTransform shown = m_transform;
     shown.pan(QPointF(0, band));
     runGuarded(m_messages, this, [&] {
         savePicture(toPath(name), size() + QSize(0, static_cast<int>(band)), [&](QPainter& painter, const QRectF& area) {
+            painter.setFont(font());
             painter.fillRect(area, Qt::white);
             paintPicture(painter, shown, area.adjusted(0, band, 0, 0));
             paintTitle(painter, area, title());

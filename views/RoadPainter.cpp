@@ -409,12 +409,18 @@ void paintNorthArrow(QPainter& painter, const QRectF& area) {
     painter.restore();
 }
 
+double titleHeight(const QFont& font) {
+    QFont bold = font;
+    bold.setBold(true);
+    return QFontMetricsF(bold).height() + 8;
+}
+
 void paintTitle(QPainter& painter, const QRectF& area, const QString& title) {
     painter.save();
+    const QRectF box(area.topLeft(), QSizeF(area.width(), titleHeight(painter.font())));
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
-    const QRectF box(area.topLeft(), QSizeF(area.width(), painter.fontMetrics().height() + 8));
     painter.fillRect(box, Qt::white);
     painter.setPen(Qt::black);
     painter.drawText(box.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -424,8 +430,7 @@ void paintTitle(QPainter& painter, const QRectF& area, const QString& title) {
 
 void paintRoad(QPainter& painter, const RoadPicture& picture, const QRectF& area) {
     painter.fillRect(area, Qt::white);
-    const double titleHeight = painter.fontMetrics().height() + 8;
-    const QRectF drawing = area.adjusted(0, titleHeight, 0, 0);
+    const QRectF drawing = area.adjusted(0, titleHeight(painter.font()), 0, 0);
     const bool withProfile = picture.alignment.profile && picture.alignment.profile->points.size() >= 2;
     const QRectF planArea = withProfile ? QRectF(drawing.topLeft(), QSizeF(drawing.width(), drawing.height() * 0.65))
                                         : drawing;

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QRectF>
 
+class QFont;
 class QPainter;
 
 namespace velkor {
@@ -56,8 +57,10 @@ void paintScaleBar(QPainter& painter, const PictureTransform& transform, const Q
 // An arrow to grid north with "K" beneath it, in the upper right corner of the area.
 void paintNorthArrow(QPainter& painter, const QRectF& area);
 
-// A saved picture's title at the top of the area, on white.
+// A saved picture's title at the top of the area, on white, in the painter's font made bold.
 void paintTitle(QPainter& painter, const QRectF& area, const QString& title);
+// The height of the band paintTitle takes with `font`.
+double titleHeight(const QFont& font);
 
 // The whole picture for a file: a white page with the title, the plan above the profile, each fitted
 // to its part of the area (the profile's part left out without one). A note when there is nothing to

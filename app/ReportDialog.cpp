@@ -6,6 +6,7 @@
 #include "pipeline/Pipeline.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -195,7 +196,8 @@ ReportDialog::FileRow& ReportDialog::row(const InputDriver& driver) {
 }
 
 void ReportDialog::place(FileRow& row, const QString& path) {
-    row.field->setText(path);
+    // Shown with the system's separators, as a typed path is (Qt's dialogs give "C:/Yol/a.kse").
+    row.field->setText(QDir::toNativeSeparators(path));
     QSettings settings = storedSettings();
     if (row.box) {
         m_partFolder = QFileInfo(path).absolutePath();
